@@ -1,0 +1,35 @@
+#pragma once
+// Which board answers: the simulated one (--simulate[=MODEL], or ORVANTA_SIMULATE=MODEL) or
+// real boards through hidapi; and the optional protocol trace (ORVANTA_TRACE=FILE).
+
+#include "device/usbaccess.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+struct BoardSelection
+{
+    QString simulatedModel;     // empty: real boards
+    QString flashPath;          // the simulated board's flash file
+    QString tracePath;          // empty: no trace
+
+    // Reads the environment; the caller applies command-line options on top.
+    static BoardSelection fromEnvironment();
+    // Makes the choice visible to child processes (the flasher finds the board this way).
+    void exportToEnvironment() const;
+};
+
+// Owns the backend chosen and, when tracing, the trace around it; installs it as current.
+class BoardBackend
+{
+public:
+    explicit BoardBackend(const BoardSelection &selection);
+    ~BoardBackend();
+    UsbAccess *access() const { return m_top; }
+
+private:
+    std::unique_ptr<UsbAccess> m_board;
+    std::unique_ptr<UsbAccess> m_trace;
+    UsbAccess *m_top = nullptr;
+};

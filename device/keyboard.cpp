@@ -1,0 +1,172 @@
+#include "device/keyboard.h"
+
+#include "device/commandcycle.h"
+#include "device/models.h"
+#include "device/pause.h"
+#include "keys/layouts.h"
+
+#include <QDebug>
+
+Keyboard::Keyboard(QObject *parent) : QObject(parent)
+{
+    getCurrentKeyboard();
+}
+
+// The key objects are shared with QML for the whole run and never freed (see createPL33Keys).
+Keyboard::~Keyboard() = default;
+
+QList<SingleKey*> Keyboard::usKeyList() const
+{
+    return m_usKeyList;
+}
+
+void Keyboard::setUsKeyList(const QList<SingleKey*> &list)
+{
+    if (m_usKeyList.isSharedWith(list))
+        return;
+    m_usKeyList = list;
+}
+
+int Keyboard::pid()
+{
+    getCurrentKeyboard();
+    return m_pid;
+}
+
+void Keyboard::setPid(int pid)
+{
+    if (m_pid == pid)
+        return;
+    m_pid = pid;
+    emit pidChanged();
+}
+
+QString Keyboard::mode() const
+{
+    return m_mode;
+}
+
+void Keyboard::setMode(const QString &mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    emit modeChanged();
+}
+
+bool Keyboard::getCurrentKeyboard()
+{
+    char name[UsbAccess::kNameSize] = {};
+    quint32 pids[models::kModels.size()];
+    for (size_t i = 0; i < models::kModels.size(); ++i)
+        pids[i] = models::kModels[i].pid;
+    m_pid = UsbAccess::current()->findKeyboard(models::kVendorId, pids, quint32(models::kModels.size()), name);
+    if (m_pid > 0) {
+        m_mode = QString::fromUtf8(name, int(qstrnlen(name, sizeof name)));
+        return true;
+    }
+    m_mode.clear();
+    return false;
+}
+
+void Keyboard::appendKeys(int count)
+{
+    // No parent and never deleted: QML holds plain pointers to them until the process ends.
+    for (int i = 0; i < count; ++i)
+        m_usKeyList.append(new SingleKey);
+}
+
+namespace {
+void applyLayout(const QList<SingleKey*> &keys, const std::vector<layouts::KeyDef> &table)
+{
+    for (size_t i = 0; i < table.size(); ++i) {
+        keys[int(i)]->setLegend(QString::fromUtf8(table[i].legend));
+        keys[int(i)]->setScanCode(table[i].scanCode);
+    }
+}
+} // namespace
+
+void Keyboard::createPL33Keys()
+{
+    const auto &table = layouts::keys68();
+    appendKeys(int(table.size()));
+    applyLayout(m_usKeyList, table);
+}
+
+void Keyboard::createNR22AKeys()
+{
+    qDebug() << "createNR22AKeys() is called.";
+    const auto &table = layouts::keys104();
+    appendKeys(int(table.size()));
+    applyLayout(m_usKeyList, table);
+}
+
+bool Keyboard::sendOne(const QByteArray &frame, QByteArray *reply)
+{
+    CommandCycle cycle(m_pid);
+    const bool ok = cycle.exchange(frame);
+    if (ok && reply)
+        *reply = cycle.reply();
+    return ok;
+}
+
+QByteArray Keyboard::keyModeFrame(uchar mode, bool keepMultiCode) const
+{
+    QByteArray frame(m_usKeyList.size() + 1, char(0xFF));
+    frame[0] = char(0x56);
+    for (int i = 0; i < m_usKeyList.size(); ++i) {
+        const SingleKey *key = m_usKeyList[i];
+        if (key->allowTouchConfig() || (keepMultiCode && key->keyMode() == 3))
+            frame[i + 1] = char(mode);
+    }
+    return frame;
+}
+
+namespace {
+QByteArray bytes(std::initializer_list<uchar> list)
+{
+    QByteArray out;
+    out.reserve(int(list.size()));
+    for (uchar b : list)
+        out.append(char(b));
+    return out;
+}
+} // namespace
+
+bool Keyboard::setAntiShake(uchar v) { return sendOne(bytes({0x59, v})); }
+bool Keyboard::setReportRate(uchar v) { return sendOne(bytes({0x60, v})); }
+bool Keyboard::setLampBrightnessSpeed(uchar brightness, uchar speed) { return sendOne(bytes({0x61, speed, brightness})); }
+bool Keyboard::setBacklitEffect(uchar effect, uchar r, uchar g, uchar b) { return sendOne(bytes({0x62, r, g, b, effect})); }
+bool Keyboard::setFavorite(uchar index, uchar cmd) { return sendOne(bytes({0x65, index, cmd})); }
+bool Keyboard::reset() { return sendOne(bytes({0x55})); }
+
+uchar Keyboard::getAntiShake()
+{
+    CommandCycle cycle(m_pid);
+    return cycle.exchange(bytes({0x59, 0x00})) ? cycle.at(2) : 0;
+}
+
+uchar Keyboard::getReportRate()
+{
+    CommandCycle cycle(m_pid);
+    return cycle.exchange(bytes({0x60, 0x00})) ? cycle.at(2) : 0;
+}
+
+bool Keyboard::setFactoryMode()
+{
+    CommandCycle cycle(m_pid);
+    if (!cycle.exchange(bytes({0x65, 0x01, 0x13})))
+        return false;
+    device::pauseMs(10);
+    return cycle.exchange(bytes({0x80, kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
+}
+
+bool Keyboard::setDeadZone(uchar)
+{
+    return false;
+}
+
+void Keyboard::myFunction(QString msg)
+{
+    qDebug() << "c++:" << msg;
+}

@@ -1,0 +1,589 @@
+#include "device/simulatedboard.h"
+
+#include "device/keyboard.h"
+#include "device/models.h"
+#include "keys/layouts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kFormat = 1;
+constexpr quint16 kMaxTravel = 400;  // 4.00 mm, the full travel of the switches
+
+quint16 be16(const QByteArray &f, int offset)
+{
+    return quint16((uchar(f[offset]) << 8) | uchar(f[offset + 1]));
+}
+
+void putBe16(QByteArray &out, quint16 v)
+{
+    out.append(char(v >> 8));
+    out.append(char(v & 0xFF));
+}
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool layoutHas(const std::vector<layouts::KeyDef> &layout, uchar scanCode)
+{
+    for (const auto &k : layout)
+        if (k.scanCode == scanCode)
+            return true;
+    return false;
+}
+
+QJsonArray toArray(const std::vector<uchar> &v)
+{
+    QJsonArray a;
+    for (uchar x : v)
+        a.append(int(x));
+    return a;
+}
+
+bool readBytes(const QJsonValue &value, size_t count, int max, std::vector<int> &out)
+{
+    if (!value.isArray())
+        return false;
+    const QJsonArray a = value.toArray();
+    if (size_t(a.size()) != count)
+        return false;
+    out.clear();
+    for (const QJsonValue &x : a) {
+        if (!x.isDouble())
+            return false;
+        const int n = x.toInt(-1);
+        if (n < 0 || n > max)
+            return false;
+        out.push_back(n);
+    }
+    return true;
+}
+
+QJsonObject settingsToJson(const SimulatedBoard::Settings &s)
+{
+    QJsonObject o;
+    o["keyModes"] = toArray(s.keyModes);
+    QJsonArray travels;
+    for (quint16 t : s.travels)
+        travels.append(int(t));
+    o["travels"] = travels;
+    QJsonObject rt;
+    for (const auto &[code, v] : s.rapidTrigger)
+        rt[QString::number(code)] = QJsonArray{int(v[0]), int(v[1])};
+    o["rapidTrigger"] = rt;
+    QJsonObject dz;
+    for (const auto &[code, v] : s.deadZones)
+        dz[QString::number(code)] = int(v);
+    o["deadZones"] = dz;
+    QJsonObject mc;
+    for (const auto &[code, v] : s.multiCodes)
+        mc[QString::number(code)] = toArray(std::vector<uchar>(v.begin(), v.end()));
+    o["multiCodes"] = mc;
+    o["antiShake"] = int(s.antiShake);
+    o["reportRate"] = int(s.reportRate);
+    o["effect"] = int(s.effect);
+    o["colour"] = toArray(std::vector<uchar>(s.colour.begin(), s.colour.end()));
+    o["brightness"] = int(s.brightness);
+    o["speed"] = int(s.speed);
+    return o;
+}
+
+bool scanKey(const QString &text, uchar &code)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 0 || n > 255)
+        return false;
+    code = uchar(n);
+    return true;
+}
+
+bool settingsFromJson(const QJsonValue &value, size_t keys, SimulatedBoard::Settings &s)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject o = value.toObject();
+    std::vector<int> v;
+    if (!readBytes(o["keyModes"], keys, 255, v))
+        return false;
+    s.keyModes.assign(v.begin(), v.end());
+    if (!readBytes(o["travels"], keys, kMaxTravel, v))
+        return false;
+    s.travels.assign(v.begin(), v.end());
+    s.rapidTrigger.clear();
+    const QJsonObject rt = o["rapidTrigger"].toObject();
+    for (auto it = rt.begin(); it != rt.end(); ++it) {
+        uchar code;
+        if (!scanKey(it.key(), code) || !readBytes(it.value(), 2, kMaxTravel, v))
+            return false;
+        s.rapidTrigger[code] = {quint16(v[0]), quint16(v[1])};
+    }
+    s.deadZones.clear();
+    const QJsonObject dz = o["deadZones"].toObject();
+    for (auto it = dz.begin(); it != dz.end(); ++it) {
+        uchar code;
+        const int n = it.value().toInt(-1);
+        if (!scanKey(it.key(), code) || n < 0 || n > 0xFFFF)
+            return false;
+        s.deadZones[code] = quint16(n);
+    }
+    s.multiCodes.clear();
+    const QJsonObject mc = o["multiCodes"].toObject();
+    for (auto it = mc.begin(); it != mc.end(); ++it) {
+        uchar code;
+        if (!scanKey(it.key(), code) || !readBytes(it.value(), SimulatedBoard::kSlots, 255, v))
+            return false;
+        std::array<uchar, SimulatedBoard::kSlots> codes{};
+        for (int i = 0; i < SimulatedBoard::kSlots; ++i)
+            codes[size_t(i)] = uchar(v[size_t(i)]);
+        s.multiCodes[code] = codes;
+    }
+    if (!readBytes(o["colour"], 3, 255, v))
+        return false;
+    s.colour = {uchar(v[0]), uchar(v[1]), uchar(v[2])};
+    auto byte = [&](const char *name, uchar &out) {
+        const int n = o[QLatin1String(name)].toInt(-1);
+        if (n < 0 || n > 255)
+            return false;
+        out = uchar(n);
+        return true;
+    };
+    return byte("antiShake", s.antiShake) && byte("reportRate", s.reportRate) && byte("effect", s.effect)
+        && byte("brightness", s.brightness) && byte("speed", s.speed);
+}
+
+} // namespace
+
+bool SimulatedBoard::Settings::operator==(const Settings &o) const
+{
+    return keyModes == o.keyModes && travels == o.travels && rapidTrigger == o.rapidTrigger
+        && deadZones == o.deadZones && multiCodes == o.multiCodes && antiShake == o.antiShake
+        && reportRate == o.reportRate && effect == o.effect && colour == o.colour
+        && brightness == o.brightness && speed == o.speed;
+}
+
+SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
+    : m_model(model), m_path(flashPath)
+{
+}
+
+QString SimulatedBoard::defaultVersion(const QString &)
+{
+    return QStringLiteral("V1.0.3");
+}
+
+SimulatedBoard::State SimulatedBoard::freshState(const QString &model)
+{
+    State st;
+    st.model = model;
+    const models::BoardModel *m = models::byName(model);
+    st.pid = m ? m->pid : 0;
+    st.version = defaultVersion(model);
+    const size_t keys = layouts::forModel(model).size();
+    st.current.keyModes.assign(keys, 1);
+    st.current.travels.assign(keys, 200);
+    for (Settings &p : st.profiles)
+        p = st.current;
+    return st;
+}
+
+QString SimulatedBoard::defaultFlashPath(const QString &model)
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/orvanta/") + model + QStringLiteral(".json");
+}
+
+quint32 SimulatedBoard::pid() const
+{
+    const models::BoardModel *m = models::byName(m_model);
+    return m ? m->pid : 0;
+}
+
+QJsonObject SimulatedBoard::toJson(const State &st)
+{
+    QJsonObject o;
+    o["format"] = kFormat;
+    o["model"] = st.model;
+    o["pid"] = int(st.pid);
+    o["plugged"] = st.plugged;
+    o["version"] = st.version;
+    o["activeProfile"] = st.activeProfile;
+    o["calibrationMs"] = st.calibrationMs;
+    QJsonObject cal;
+    cal["keys"] = toArray(st.calibrationKeys);
+    cal["endsAt"] = double(st.calibrationEndsAt);
+    o["calibration"] = cal;
+    o["current"] = settingsToJson(st.current);
+    QJsonArray profiles;
+    for (const Settings &p : st.profiles)
+        profiles.append(settingsToJson(p));
+    o["profiles"] = profiles;
+    return o;
+}
+
+bool SimulatedBoard::fromJson(const QJsonObject &o, const QString &model, State &st)
+{
+    if (o["format"].toInt() != kFormat || o["model"].toString() != model)
+        return false;
+    State out = freshState(model);
+    const size_t keys = out.current.keyModes.size();
+    out.plugged = o["plugged"].toBool(true);
+    if (!o["version"].isString())
+        return false;
+    out.version = o["version"].toString();
+    out.activeProfile = o["activeProfile"].toInt(1);
+    out.calibrationMs = o["calibrationMs"].toInt(kDefaultCalibrationMs);
+    const QJsonObject cal = o["calibration"].toObject();
+    for (const QJsonValue &k : cal["keys"].toArray())
+        out.calibrationKeys.push_back(uchar(k.toInt()));
+    out.calibrationEndsAt = qint64(cal["endsAt"].toDouble());
+    if (!settingsFromJson(o["current"], keys, out.current))
+        return false;
+    const QJsonArray profiles = o["profiles"].toArray();
+    if (profiles.size() != kProfiles)
+        return false;
+    for (int i = 0; i < kProfiles; ++i)
+        if (!settingsFromJson(profiles[i], keys, out.profiles[size_t(i)]))
+            return false;
+    st = std::move(out);
+    return true;
+}
+
+SimulatedBoard::State SimulatedBoard::load() const
+{
+    QFile file(m_path);
+    State st;
+    if (file.open(QIODevice::ReadOnly)) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject() && fromJson(doc.object(), m_model, st))
+            return st;
+        qWarning("simulated board: %s is not a %s flash image; starting from a fresh board",
+                 qPrintable(m_path), qPrintable(m_model));
+    }
+    return freshState(m_model);
+}
+
+void SimulatedBoard::store(const State &st) const
+{
+    // Write beside the file and rename over it, so a reader in another process never sees a
+    // half-written flash.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    const QString temp = m_path + QStringLiteral(".tmp");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning("simulated board: cannot write %s", qPrintable(temp));
+        return;
+    }
+    file.write(QJsonDocument(toJson(st)).toJson(QJsonDocument::Compact));
+    file.close();
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        QFile::remove(m_path);
+        QFile::rename(temp, m_path);
+    }
+}
+
+SimulatedBoard::State SimulatedBoard::state() const
+{
+    return load();
+}
+
+void SimulatedBoard::setState(const State &st)
+{
+    store(st);
+    if (m_openDepth > 0)
+        m_cached = st;
+}
+
+void SimulatedBoard::setPlugged(bool plugged)
+{
+    State st = load();
+    st.plugged = plugged;
+    setState(st);
+}
+
+bool SimulatedBoard::isPlugged() const
+{
+    return load().plugged;
+}
+
+bool SimulatedBoard::writeFirmware(const QString &version)
+{
+    State st = load();
+    if (!st.plugged)
+        return false;
+    st.version = version;
+    setState(st);
+    return true;
+}
+
+void SimulatedBoard::open(quint32 vendorId, quint32 productId)
+{
+    // The board accepts an open while already open (the summary nests reads); only the
+    // outermost open reads the flash and decides whether the board answers.
+    if (m_openDepth++ > 0)
+        return;
+    m_cached = load();
+    m_opened = m_cached.plugged && vendorId == models::kVendorId && productId == m_cached.pid;
+}
+
+void SimulatedBoard::close()
+{
+    if (m_openDepth == 0)
+        return;
+    if (--m_openDepth == 0)
+        m_opened = false;
+}
+
+bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength)
+{
+    if (m_openDepth == 0 || !m_opened || length == 0 || length > 255)
+        return false;
+    if (m_failCountdown > 0 && --m_failCountdown == 0)
+        return false;
+    const QByteArray f(reinterpret_cast<const char *>(frame), int(length));
+    State next = m_cached;
+    QByteArray out;
+    if (!apply(next, f, out))
+        return false;
+    const bool changed = !(next.current == m_cached.current) || next.profiles != m_cached.profiles
+        || next.activeProfile != m_cached.activeProfile || next.calibrationEndsAt != m_cached.calibrationEndsAt
+        || next.calibrationKeys != m_cached.calibrationKeys;
+    if (changed) {
+        m_cached = next;
+        store(m_cached);
+    }
+    if (m_truncateTo >= 0 && out.size() > m_truncateTo)
+        out.truncate(m_truncateTo);
+    std::memcpy(reply, out.constData(), size_t(out.size()));
+    *replyLength = uchar(out.size());
+    return true;
+}
+
+bool SimulatedBoard::apply(State &st, const QByteArray &f, QByteArray &reply) const
+{
+    const auto &layout = layouts::forModel(m_model);
+    const int n = int(layout.size());
+    Settings &cur = st.current;
+    const uchar op = uchar(f[0]);
+    const int len = f.size();
+    reply = QByteArray(2, '\0');  // bytes 0 and 1: status, which the host never reads
+
+    switch (op) {
+    case 0x55:  // back to normal mode: ends a calibration
+        if (len != 1)
+            return false;
+        st.calibrationKeys.clear();
+        st.calibrationEndsAt = 0;
+        return true;
+    case 0x56: {  // key modes; 0xFF keeps a key's mode
+        if (len != n + 1)
+            return false;
+        for (int i = 0; i < n; ++i) {
+            const uchar m = uchar(f[i + 1]);
+            if (m != 0xFF && (m < 1 || m > 4))
+                return false;
+        }
+        for (int i = 0; i < n; ++i)
+            if (uchar(f[i + 1]) != 0xFF)
+                cur.keyModes[size_t(i)] = uchar(f[i + 1]);
+        return true;
+    }
+    case 0x57: {  // travels; 0 keeps a key's travel
+        if (len != 2 * n + 1)
+            return false;
+        for (int i = 0; i < n; ++i)
+            if (be16(f, 1 + 2 * i) > kMaxTravel)
+                return false;
+        for (int i = 0; i < n; ++i)
+            if (const quint16 t = be16(f, 1 + 2 * i))
+                cur.travels[size_t(i)] = t;
+        return true;
+    }
+    case 0x58: {  // multi-code binding of one key
+        if (len != 2 + 3 * kSlots || !layoutHas(layout, uchar(f[1])))
+            return false;
+        std::array<uchar, kSlots> codes{};
+        for (int k = 0; k < kSlots; ++k) {
+            const uchar code = uchar(f[2 + 3 * k]);
+            const quint16 depth = be16(f, 3 + 3 * k);
+            if (depth != 0 && depth != 50 * (k + 1))
+                return false;
+            codes[size_t(k)] = depth ? code : 0;
+        }
+        cur.multiCodes[uchar(f[1])] = codes;
+        return true;
+    }
+    case 0x59:
+    case 0x60: {  // anti-shake level / report rate; 0x00 queries
+        if (len != 2)
+            return false;
+        const uchar v = uchar(f[1]);
+        uchar &stored = op == 0x59 ? cur.antiShake : cur.reportRate;
+        if (v == 0) {
+            reply.append(char(stored));
+            return true;
+        }
+        const bool valid = op == 0x59 ? (v >= 0x21 && v <= 0x23)
+                                      : (v == 0x21 || v == 0x22 || v == 0x24 || v == 0x28);
+        if (!valid)
+            return false;
+        stored = v & 0x0F;
+        return true;
+    }
+    case 0x61: {  // speed, brightness; 0 leaves that setting alone
+        if (len != 3)
+            return false;
+        const uchar speed = uchar(f[1]), brightness = uchar(f[2]);
+        if ((speed && (speed < 0x21 || speed > 0x24)) || (brightness && (brightness < 0x30 || brightness > 0x36)))
+            return false;
+        if (speed)
+            cur.speed = speed;
+        if (brightness)
+            cur.brightness = brightness;
+        return true;
+    }
+    case 0x62: {  // colour and effect
+        if (len != 5)
+            return false;
+        const uchar effect = uchar(f[4]);
+        if (effect != 0x30 && (effect < 0x20 || effect > 0x2B))
+            return false;
+        cur.colour = {uchar(f[1]), uchar(f[2]), uchar(f[3])};
+        cur.effect = effect;
+        return true;
+    }
+    case 0x63:  // rapid-trigger press and release sensitivity of one key
+    case 0x70: {  // dead zone of one key
+        if (len != 6 || !layoutHas(layout, uchar(f[1])))
+            return false;
+        const quint16 a = be16(f, 2), b = be16(f, 4);
+        if (a > kMaxTravel || b > kMaxTravel)
+            return false;
+        if (op == 0x63)
+            cur.rapidTrigger[uchar(f[1])] = {a, b};
+        else
+            cur.deadZones[uchar(f[1])] = a;
+        return true;
+    }
+    case 0x64: {  // start calibration of the keys named
+        if (len < 2)
+            return false;
+        std::vector<uchar> keys;
+        for (int i = 1; i < len; ++i) {
+            if (!layoutHas(layout, uchar(f[i])))
+                return false;
+            keys.push_back(uchar(f[i]));
+        }
+        st.calibrationKeys = keys;
+        st.calibrationEndsAt = now() + st.calibrationMs;
+        return true;
+    }
+    case 0x65: {  // profile slots: 0x11 store, 0x12 load, 0x13 back to factory contents
+        if (len != 3)
+            return false;
+        const int slot = uchar(f[1]);
+        const uchar cmd = uchar(f[2]);
+        if (slot < 1 || slot > kProfiles)
+            return false;
+        Settings &profile = st.profiles[size_t(slot - 1)];
+        if (cmd == 0x11) {
+            profile = cur;
+        } else if (cmd == 0x12) {
+            cur = profile;
+            st.activeProfile = slot;
+        } else if (cmd == 0x13) {
+            profile = freshState(m_model).current;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    case 0x66:  // key modes of every key
+        if (len != 1)
+            return false;
+        for (uchar m : cur.keyModes)
+            reply.append(char(m));
+        return true;
+    case 0x67:  // travels of every key
+        if (len != 1)
+            return false;
+        for (quint16 t : cur.travels)
+            putBe16(reply, t);
+        return true;
+    case 0x68: {  // one key's multi-code binding: 3 bytes of header, then code + depth per slot
+        if (len != 2 || !layoutHas(layout, uchar(f[1])))
+            return false;
+        reply.append(char(f[1]));
+        const auto it = cur.multiCodes.find(uchar(f[1]));
+        for (int k = 0; k < kSlots; ++k) {
+            const uchar code = it == cur.multiCodes.end() ? 0 : it->second[size_t(k)];
+            reply.append(char(code));
+            putBe16(reply, code ? quint16(50 * (k + 1)) : 0);
+        }
+        return true;
+    }
+    case 0x71:  // calibration state: the exchange fails until calibration has ended
+        if (len != 2 || uchar(f[1]) != 0x00)
+            return false;
+        if (st.calibrationEndsAt != 0) {
+            if (now() < st.calibrationEndsAt)
+                return false;
+            st.calibrationKeys.clear();
+            st.calibrationEndsAt = 0;
+        }
+        return true;
+    case 0x80: {  // factory restore, guarded by the restore code
+        if (len != 3 || uchar(f[1]) != Keyboard::kFactoryRestoreCode[0]
+            || uchar(f[2]) != Keyboard::kFactoryRestoreCode[1])
+            return false;
+        State fresh = freshState(m_model);
+        st.current = fresh.current;
+        st.profiles = fresh.profiles;
+        st.activeProfile = 1;
+        st.calibrationKeys.clear();
+        st.calibrationEndsAt = 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+qint32 SimulatedBoard::findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name)
+{
+    const State st = m_openDepth > 0 ? m_cached : load();
+    if (!st.plugged || vendorId != models::kVendorId)
+        return 0;
+    for (quint32 i = 0; i < count; ++i) {
+        if (productIds[i] == st.pid) {
+            const QByteArray text = st.model.toUtf8().left(kNameSize - 1);
+            std::memcpy(name, text.constData(), size_t(text.size()));
+            name[text.size()] = '\0';
+            return qint32(st.pid);
+        }
+    }
+    return 0;
+}
+
+void SimulatedBoard::getFirmwareVersion(char *version)
+{
+    if (m_openDepth == 0 || !m_opened)
+        return;
+    const QByteArray text = m_cached.version.toLocal8Bit().left(kVersionSize);
+    std::memcpy(version, text.constData(), size_t(text.size()));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The narrow interface to a board: the production library's open / exchange / close and the
+// query library's find / firmware version. Keyboard talks only to this, so the simulated board,
+// a real board through hidapi, and test doubles are interchangeable beneath it.
+
+#include <QtGlobal>
+
+class UsbAccess
+{
+public:
+    static constexpr int kReplySize = 255;  // the largest length the reply-length byte can report
+    static constexpr int kNameSize = 32;
+    static constexpr int kVersionSize = 30;
+
+    virtual ~UsbAccess() = default;
+
+    // Production library. open's outcome is never examined: a board that did not open simply
+    // fails its exchanges.
+    virtual void open(quint32 vendorId, quint32 productId) = 0;
+    // reply must hold kReplySize bytes. On success the reply bytes are in reply and their number
+    // in *replyLength; after a failure both are unspecified.
+    virtual bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) = 0;
+    virtual void close() = 0;
+
+    // Query library. name must hold kNameSize zeroed bytes; on success it receives the model
+    // name NUL-terminated. Returns the product identifier found, or 0 or less for none.
+    virtual qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) = 0;
+    // version must hold kVersionSize zeroed bytes; receives NUL-padded text in the local 8-bit
+    // code page. Called while the board is held open.
+    virtual void getFirmwareVersion(char *version) = 0;
+
+    // The backend every Keyboard uses. Never null: without one set, a backend that finds no
+    // board answers. The caller keeps ownership of what it sets.
+    static UsbAccess *current();
+    static void setCurrent(UsbAccess *access);
+};

@@ -1,0 +1,45 @@
+#pragma once
+// A simulated board in a fresh flash file, installed as the current backend with a trace that
+// records every call (and every pause between frames) as lines the tests can compare.
+//
+// With ORVANTA_TEST_BOARD_PATH=hidapi in the environment the same board is reached through the
+// hidapi backend and the fake HID device instead of directly, so every test that uses this
+// fixture runs on both paths (ctest runs the suite once per path).
+
+#include "device/simulatedboard.h"
+#include "device/tracingusbaccess.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class BoardFixture
+{
+public:
+    explicit BoardFixture(const QString &model = QStringLiteral("TX11A"));
+    ~BoardFixture();
+    BoardFixture(const BoardFixture &) = delete;
+    BoardFixture &operator=(const BoardFixture &) = delete;
+
+    SimulatedBoard &board() { return *m_board; }
+    QString dir() const { return m_dir.path(); }
+
+    // Every line since the last clear: "find -> …", "open 0f39 0d68", "xfer … -> ok …",
+    // "xfer … -> fail", "version -> …", "close", and "pause N" for each pause.
+    QStringList lines() const { return m_lines; }
+    // Only the frames sent, as hex ("59 00"), in order.
+    QStringList frames() const;
+    void clear() { m_lines.clear(); }
+
+    static bool throughHidapi();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SimulatedBoard> m_board;
+    std::unique_ptr<UsbAccess> m_path;   // the hidapi path, when used
+    std::unique_ptr<TracingUsbAccess> m_trace;
+    QStringList m_lines;
+};
+
+// The hidapi path over a simulated board; defined with the fake HID device.
+std::unique_ptr<UsbAccess> makeHidapiPath(SimulatedBoard *board);

@@ -1,0 +1,6 @@
+#include "workers/adjustaxoplastworker.h"
+
+void AdjustAxoplastWorker::doWork(QString)
+{
+    emit finished();
+}

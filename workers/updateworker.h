@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class UpdateWorker : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+public slots:
+    void doWork(QString parameter);
+};
