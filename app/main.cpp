@@ -9,6 +9,8 @@
 #include <QMetaType>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
@@ -17,8 +19,33 @@
 
 Q_DECLARE_METATYPE(QList<SingleKey*>)
 
+namespace {
+
+// ORVANTA_EXIT_AFTER_FIRST_FRAME=1: print the time to the root window's first frame and close
+// the window, the way a user would, so start-up can be tested and measured without a person.
+void closeAfterFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &sinceStart)
+{
+    for (QObject *root : engine.rootObjects()) {
+        auto *window = qobject_cast<QQuickWindow *>(root);
+        if (!window)
+            continue;
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, &sinceStart] {
+            static bool done = false;
+            if (done)
+                return;
+            done = true;
+            std::fprintf(stderr, "first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     Options options = Options::parse(argc, argv);
     if (options.showHelp) {
         std::fputs(qPrintable(usageText()), stdout);
@@ -87,6 +114,8 @@ int main(int argc, char *argv[])
         },
         Qt::QueuedConnection);
     engine->load(*url);
+    if (qEnvironmentVariableIntValue("ORVANTA_EXIT_AFTER_FIRST_FRAME"))
+        closeAfterFirstFrame(*engine, sinceStart);
 
     QObject::connect(worker, &AdjustAxoplastWorker::finished, workerThread, &QThread::quit);
     QObject::connect(worker, &AdjustAxoplastWorker::finished, worker, &QObject::deleteLater);
