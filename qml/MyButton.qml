@@ -1,0 +1,38 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+Button {
+    id: control
+
+    property color buttonColor: MySkin.bgColor
+    property color textColor: "white"
+    property int buttonRadius: 8
+
+    padding: 6
+    leftPadding: padding + 2
+    rightPadding: padding + 2
+    spacing: 6
+    hoverEnabled: true
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+
+    Accessible.name: text
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.textColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        implicitWidth: 100
+        implicitHeight: 30
+        radius: control.buttonRadius
+        color: control.hovered ? MySkin.hover : control.buttonColor
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+Slider {
+    id: control
+
+    property real minValue: 0
+    property real maxValue: 0
+
+    from: minValue
+    to: maxValue
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitHandleWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitHandleHeight + topPadding + bottomPadding)
+
+    background: Rectangle {
+        x: control.leftPadding
+        y: control.topPadding + (control.availableHeight - height) / 2
+        implicitWidth: 200
+        implicitHeight: 4
+        width: control.availableWidth
+        height: implicitHeight
+        radius: 2
+        color: "#cccccc"
+
+        Rectangle {
+            width: control.visualPosition * parent.width
+            height: parent.height
+            color: MySkin.bgColor
+        }
+    }
+
+    handle: Rectangle {
+        x: control.leftPadding + (control.availableWidth - width) * control.visualPosition
+        y: control.topPadding + (control.availableHeight - height) / 2
+        implicitWidth: 18
+        implicitHeight: 18
+        radius: 9
+        color: "#FFFFFF"
+        border.color: "#CACACA"
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick 2.15
+
+// A chip offering one key name.
+Item {
+    id: root
+
+    property string content: ""
+
+    signal setKeyName(string keyName)
+
+    width: 32
+    height: 30
+
+    Accessible.role: Accessible.Button
+    Accessible.name: content
+
+    Rectangle {
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: "#333"
+        radius: 5
+    }
+
+    Text {
+        anchors.centerIn: parent
+        text: root.content
+        color: "#bababa"
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.setKeyName(root.content)
+    }
+}

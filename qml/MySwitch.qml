@@ -1,0 +1,44 @@
+import QtQuick 2.15
+
+// A picture of the switch whose upper part slides down by `position` pixels.
+Rectangle {
+    id: root
+
+    property double position: 0
+
+    width: 80
+    height: 100
+    color: "transparent"
+
+    Accessible.role: Accessible.Graphic
+    Accessible.name: qsTr("轴体图片仅供参考")
+
+    Image {
+        id: body
+        source: "images/icons/switch.png"
+        width: 250
+        fillMode: Image.PreserveAspectFit
+    }
+
+    Image {
+        id: upper
+        source: "images/icons/switch_over.png"
+        width: 250
+        fillMode: Image.PreserveAspectFit
+    }
+
+    // No `from`: a restart begins where the running movement has got to, so the part never jumps.
+    NumberAnimation {
+        id: slide
+        target: upper
+        property: "y"
+        duration: 250
+        easing.type: Easing.Linear
+    }
+
+    onPositionChanged: {
+        slide.stop()
+        slide.to = position
+        slide.start()
+    }
+}

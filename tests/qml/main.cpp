@@ -1,0 +1,153 @@
+// The Qt Quick Test program for the interface: every tst_*.qml runs against the real Keyboard
+// and a simulated board, and reads what crossed the wire.
+//
+// For each test engine (one per tst_*.qml file) this makes a fresh SimulatedBoard in a
+// temporary flash file, traced; then a real Keyboard, which looks for the board at
+// construction exactly as at start-up. It registers what app/main.cpp registers (the
+// "Keyboard" singleton of com.velmora.keyboard 1.0, UpdateWorkerThread, the key-list type,
+// the "adjustAxoplastWorker" context property) plus the context property "TestBoard"
+// (tests/qml/testboard.h): lines(), frames(), messages(), clear(), setPlugged(), failExchange(),
+// state()/setState(), setKeyMode(), setTravel(), setMultiCodes().
+//
+// Environment, read when the engine is made:
+//   ORVANTA_TEST_MODEL       TX11A (default), TX11B, PL33 or NR22A
+//   ORVANTA_TEST_UNPLUGGED   1: the board is unplugged when Keyboard looks for it
+// Pauses between frames are recorded as "pause N" and do not wait. The program runs in a
+// temporary current directory, so the profile store (./UserFavourite.ini) starts empty.
+//
+// A test loads documents from the resources, e.g.
+//     var window = Qt.createComponent("qrc:/App.qml").createObject(null)
+// and finds items by objectName with findChild(). tests/qml/CMakeLists.txt runs each
+// tst_*.qml as its own ctest (orvanta_qml_test()), once per model where it says so.
+//
+// The same as QUICK_TEST_MAIN_WITH_SETUP except that it makes a QApplication first, as the
+// program does: the native file dialog needs the widget module on Linux.
+
+#include "device/keyboard.h"
+#include "device/pause.h"
+#include "device/simulatedboard.h"
+#include "device/tracingusbaccess.h"
+#include "tests/qml/testboard.h"
+#include "workers/adjustaxoplastworker.h"
+#include "workers/updateworkerthread.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QMutex>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+#include <memory>
+
+Q_DECLARE_METATYPE(QList<SingleKey*>)
+
+namespace {
+
+// One test engine's world: its board, the trace around it, and the Keyboard that found it.
+struct Bench
+{
+    QTemporaryDir flashDir;
+    std::unique_ptr<SimulatedBoard> board;
+    std::unique_ptr<TracingUsbAccess> trace;
+    std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<AdjustAxoplastWorker> worker;
+    std::unique_ptr<TestBoard> testBoard;
+    QStringList lines;
+    QStringList messages;
+};
+
+std::unique_ptr<Bench> g_bench;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_bench && type != QtFatalMsg)
+        g_bench->messages << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+QObject *keyboardSingleton(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(g_bench->keyboard.get(), QQmlEngine::CppOwnership);
+    return g_bench->keyboard.get();
+}
+
+} // namespace
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        // As the program does, so Chinese texts get Simplified Chinese glyphs in any locale.
+        const QStringList cjk{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")};
+        QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), cjk);
+        QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjk);
+        QGuiApplication::setFont(QFont(QStringLiteral("Microsoft YaHei")));
+
+        qmlRegisterSingletonType<Keyboard>("com.velmora.keyboard", 1, 0, "Keyboard", keyboardSingleton);
+        qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
+        qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
+        QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {
+            QVariantList out;
+            for (SingleKey *key : list)
+                out.append(QVariant::fromValue(key));
+            return out;
+        });
+        g_previousHandler = qInstallMessageHandler(recordMessage);
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        const QString model = qEnvironmentVariable("ORVANTA_TEST_MODEL", QStringLiteral("TX11A"));
+        device::setSleeper({});
+        UsbAccess::setCurrent(nullptr);
+        g_bench.reset();
+
+        auto bench = std::make_unique<Bench>();
+        bench->board = std::make_unique<SimulatedBoard>(model, bench->flashDir.filePath(QStringLiteral("flash.json")));
+        bench->board->setPlugged(qEnvironmentVariableIntValue("ORVANTA_TEST_UNPLUGGED") == 0);
+        Bench *b = bench.get();
+        bench->trace = std::make_unique<TracingUsbAccess>(bench->board.get(), [b](const QString &line) { b->lines << line; });
+        UsbAccess::setCurrent(bench->trace.get());
+        device::setSleeper([b](int ms) { b->lines << QStringLiteral("pause %1").arg(ms); });
+        // After the board: the constructor's discovery is the start-up's.
+        bench->keyboard = std::make_unique<Keyboard>();
+        bench->worker = std::make_unique<AdjustAxoplastWorker>();
+        bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages);
+        g_bench = std::move(bench);
+
+        engine->rootContext()->setContextProperty(QStringLiteral("adjustAxoplastWorker"), g_bench->worker.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("TestBoard"), g_bench->testBoard.get());
+    }
+
+    void cleanupTestCase()
+    {
+        // The engine is gone by now; nothing may reach the board or the trace any more.
+        device::setSleeper({});
+        UsbAccess::setCurrent(nullptr);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QTEST_SET_MAIN_SOURCE_PATH
+    // The core's resources (the key-name table) sit in a static library; pull them in.
+    Q_INIT_RESOURCE(data);
+    QApplication app(argc, argv);
+    QTemporaryDir workDir;
+    QDir::setCurrent(workDir.path());
+    Setup setup;
+    const int result = quick_test_main_with_setup(argc, argv, "orvanta_qml", nullptr, &setup);
+    qInstallMessageHandler(g_previousHandler);
+    g_bench.reset();
+    QDir::setCurrent(QDir::rootPath());
+    return result;
+}
+
+#include "main.moc"

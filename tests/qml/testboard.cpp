@@ -1,0 +1,99 @@
+#include "tests/qml/testboard.h"
+
+#include <QJsonObject>
+
+TestBoard::TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent)
+    : QObject(parent), m_board(board), m_lines(lines), m_messages(messages)
+{
+}
+
+QStringList TestBoard::lines() const
+{
+    return *m_lines;
+}
+
+QStringList TestBoard::frames() const
+{
+    QStringList out;
+    for (const QString &l : *m_lines)
+        if (l.startsWith(QLatin1String("xfer ")))
+            out << l.mid(5, l.indexOf(QLatin1String(" ->")) - 5);
+    return out;
+}
+
+QStringList TestBoard::messages() const
+{
+    return *m_messages;
+}
+
+void TestBoard::clear()
+{
+    m_lines->clear();
+    m_messages->clear();
+}
+
+QString TestBoard::model() const
+{
+    return m_board->model();
+}
+
+void TestBoard::setPlugged(bool plugged)
+{
+    m_board->setPlugged(plugged);
+}
+
+void TestBoard::failExchange(int nth)
+{
+    m_board->failExchange(nth);
+}
+
+void TestBoard::truncateReplies(int maxLength)
+{
+    m_board->truncateReplies(maxLength);
+}
+
+QVariantMap TestBoard::state() const
+{
+    return SimulatedBoard::toJson(m_board->state()).toVariantMap();
+}
+
+bool TestBoard::setState(const QVariantMap &state)
+{
+    SimulatedBoard::State st;
+    if (!SimulatedBoard::fromJson(QJsonObject::fromVariantMap(state), m_board->model(), st))
+        return false;
+    m_board->setState(st);
+    return true;
+}
+
+void TestBoard::setKeyMode(int index, int mode)
+{
+    SimulatedBoard::State st = m_board->state();
+    if (index < 0 || size_t(index) >= st.current.keyModes.size()) {
+        qWarning("TestBoard.setKeyMode: no key %d", index);
+        return;
+    }
+    st.current.keyModes[size_t(index)] = uchar(mode);
+    m_board->setState(st);
+}
+
+void TestBoard::setTravel(int index, int hundredths)
+{
+    SimulatedBoard::State st = m_board->state();
+    if (index < 0 || size_t(index) >= st.current.travels.size()) {
+        qWarning("TestBoard.setTravel: no key %d", index);
+        return;
+    }
+    st.current.travels[size_t(index)] = quint16(hundredths);
+    m_board->setState(st);
+}
+
+void TestBoard::setMultiCodes(int scanCode, const QVariantList &codes)
+{
+    SimulatedBoard::State st = m_board->state();
+    std::array<uchar, SimulatedBoard::kSlots> bySlot{};
+    for (int i = 0; i < codes.size() && i < SimulatedBoard::kSlots; ++i)
+        bySlot[size_t(i)] = uchar(codes[i].toInt());
+    st.current.multiCodes[uchar(scanCode)] = bySlot;
+    m_board->setState(st);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What a QML test sees of the simulated board: the trace of every call that crossed the wire,
+// the board's flash contents, and its faults. Exposed to every test as the context property
+// "TestBoard".
+
+#include "device/simulatedboard.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+class TestBoard : public QObject
+{
+    Q_OBJECT
+public:
+    TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent = nullptr);
+
+    // Every trace line since the last clear(), with "pause N" for each pause between frames.
+    Q_INVOKABLE QStringList lines() const;
+    // Only the frames sent, as hex ("59 00"), in order.
+    Q_INVOKABLE QStringList frames() const;
+    // Debug and warning output of the program since the last clear(), one message per entry
+    // (console.log's and qDebug's alike).
+    Q_INVOKABLE QStringList messages() const;
+    Q_INVOKABLE void clear();
+
+    Q_INVOKABLE QString model() const;
+    Q_INVOKABLE void setPlugged(bool plugged);
+    Q_INVOKABLE void failExchange(int nth);
+    Q_INVOKABLE void truncateReplies(int maxLength);
+
+    // The flash file as JSON (see SimulatedBoard::toJson); setState() writes such an object
+    // back and returns false when the board refuses it.
+    Q_INVOKABLE QVariantMap state() const;
+    Q_INVOKABLE bool setState(const QVariantMap &state);
+
+    // Shortcuts for the settings tests set most often; index is the position in the key list.
+    Q_INVOKABLE void setKeyMode(int index, int mode);
+    Q_INVOKABLE void setTravel(int index, int hundredths);
+    // codes: up to seven key codes, by depth slot; missing slots are 0 (none).
+    Q_INVOKABLE void setMultiCodes(int scanCode, const QVariantList &codes);
+
+private:
+    SimulatedBoard *m_board;
+    QStringList *m_lines;
+    QStringList *m_messages;
+};
