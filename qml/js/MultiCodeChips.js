@@ -27,7 +27,11 @@ var specialKeys = (function () {
     list.push(chip("Esc", "Escape"));
     list.push(chip("Backspace", undefined, 80));
     list.push(chip("Ins", "Insert"));
-    ["Del", "PgUp", "PgDn", "Home", "End", "Tab"].forEach(function (label) { list.push(chip(label)); });
+    ["Del", "PgUp", "PgDn"].forEach(function (label) { list.push(chip(label)); });
+    // Home and End stand where the board's own list repeated "PgDn".
+    list.push(chip("Home", undefined, 40));
+    list.push(chip("End"));
+    list.push(chip("Tab"));
     list.push(chip("CapsLock", undefined, 80));
     list.push(chip("Enter", undefined, 60));
     list.push(chip("Space", undefined, 60));
