@@ -8,6 +8,7 @@ import "js/MultiCodeChips.js" as Chips
 // write into whichever field holds the focus.
 Item {
     id: root
+    objectName: "advancedConfig"
     anchors.fill: parent
 
     // Slot order; the download and the key view both rely on it.
@@ -37,7 +38,9 @@ Item {
         myDialog.open()
     }
 
-    function download() {
+    // Marks the current key for the command and gives the binding of the fields, or null
+    // when no key is current. No "key7": the board then gets a filled seventh slot of code 0.
+    function downloadMap() {
         var map = {}
         var keys = Keyboard.usKeyList
         var haveKey = false
@@ -56,14 +59,21 @@ Item {
                 key.allowTouchConfig = false
             }
         }
-        if (!haveKey) {
-            showMessage(qsTr("请先选择要设置的键"))
-            return
-        }
+        if (!haveKey)
+            return null
         for (var k = 0; k < codeFields.length; ++k) {
             var name = codeFields[k].content
             map["key" + (k + 1)] = name === "" ? "0" : name
             map["key" + (k + 1) + "Deep"] = String(50 * (k + 1))
+        }
+        return map
+    }
+
+    function download() {
+        var map = downloadMap()
+        if (!map) {
+            showMessage(qsTr("请先选择要设置的键"))
+            return
         }
         if (Keyboard.multiCodeCommand(map)) {
             showMessage(qsTr("下载成功"))
