@@ -1,0 +1,37 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// One lighting effect of the effect grid. `cancelChecked()` is emitted from the button's own
+// click handler, which runs ahead of the handlers of whoever places the button, so a panel can
+// clear the previous choice before the new one is applied.
+Button {
+    id: control
+
+    property string borderColor: "#666"
+    property bool isCheckable: false
+    property bool isChecked: false
+
+    signal cancelChecked()
+
+    checkable: isCheckable
+    checked: isChecked
+    Accessible.name: text
+
+    onClicked: cancelChecked()
+
+    background: Rectangle {
+        radius: 3
+        border.color: control.borderColor
+        color: control.pressed || (control.checkable && control.checked) ? MySkin.bgColor : "transparent"
+    }
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        opacity: control.enabled ? 1.0 : 0.3
+    }
+}

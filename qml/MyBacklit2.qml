@@ -1,0 +1,368 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import com.velmora.keyboard 1.0
+import "js/CommonFunction.js" as Common
+
+// The lighting page: effect, colour, brightness and speed, each sent to the board as soon as
+// it is chosen, with the chosen effect mirrored in the key view's preview properties.
+Item {
+    id: root
+
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+
+    property var colorR: "0"
+    property var colorG: "0"
+    property var colorB: "0"
+    property var lampEffectButtonList: []
+    // The swatch colour as "#RRGGBB"; also the colour of the preview wash.
+    property string pickedHex: ""
+
+    // colour: "yes" sends the picked colour and sends again when it changes, "sent" sends it
+    // but ignores later changes, "no" sends black.
+    readonly property var effects: [
+        { text: qsTr("没有效果"), code: 0x30, colour: "no" },
+        { text: qsTr("全亮"), code: 0x20, colour: "yes", wash: true },
+        { text: qsTr("全闪"), code: 0x21, colour: "yes", wash: true, twinkle: true },
+        { text: qsTr("单色呼吸"), code: 0x22, colour: "yes", wash: true, breath: true },
+        { text: qsTr("彩色循环"), code: 0x23, colour: "sent", colourAnimation: "cycle.gif" },
+        { text: qsTr("彩虹"), code: 0x24, colour: "sent", colourAnimation: "rainbow.gif" },
+        { text: qsTr("彩色雨滴"), code: 0x25, colour: "sent", effectAnimation: "random.gif" },
+        { text: qsTr("彩色抖动"), code: 0x26, colour: "sent", effectAnimation: "dittering.gif" },
+        { text: qsTr("旋转木马"), code: 0x27, colour: "sent", colourAnimation: "spin.gif" },
+        { text: qsTr("彩色卷动"), code: 0x28, colour: "sent", colourAnimation: "roller.gif" },
+        { text: qsTr("单色下雨"), code: 0x29, colour: "yes", wash: true, effectAnimation: "raindrop.gif" },
+        { text: qsTr("单色对角来回"), code: 0x2A, colour: "yes", wash: true, effectAnimation: "dia.gif" },
+        { text: qsTr("爆炸"), code: 0x2B, colour: "yes", wash: true, effectAnimation: "explosion.gif" }
+    ]
+
+    // Brightness 0..6 goes out as 0x30..0x36; speed has three positions.
+    readonly property var speedCodes: ({ 0: 0x21, 50: 0x22, 100: 0x24 })
+
+    function animationPath(name) {
+        return "qrc:/images/tx11a/" + name
+    }
+
+    function clearPreview(showStatic) {
+        myRightKeyboard.backgroundColor = "transparent"
+        myRightKeyboard.effectImgPath = ""
+        myRightKeyboard.colorEffectImgPath = ""
+        myRightKeyboard.isTwinkleEffect = false
+        myRightKeyboard.isBreathEffect = false
+        myRightKeyboard.isShowStaticImage = showStatic
+    }
+
+    // Called by the tab bar on every tab that shows the key view; the board keeps its effect.
+    function clearBacklitEffect() {
+        clearPreview(true)
+    }
+
+    function cancelAllEffects() {
+        for (var i = 0; i < lampEffectButtonList.length; ++i)
+            lampEffectButtonList[i].isChecked = false
+        clearPreview(false)
+    }
+
+    function applyEffect(index) {
+        var effect = effects[index]
+        if (effect.colour !== "sent")
+            lampEffectButtonList[index].isChecked = true
+        if (effect.wash)
+            myRightKeyboard.backgroundColor = pickedHex
+        if (effect.twinkle)
+            myRightKeyboard.isTwinkleEffect = true
+        if (effect.breath)
+            myRightKeyboard.isBreathEffect = true
+        if (effect.effectAnimation)
+            myRightKeyboard.effectImgPath = animationPath(effect.effectAnimation)
+        if (effect.colourAnimation)
+            myRightKeyboard.colorEffectImgPath = animationPath(effect.colourAnimation)
+        if (effect.colour === "no") {
+            myRightKeyboard.isShowStaticImage = true
+            Keyboard.setBacklitEffect(effect.code, 0, 0, 0)
+        } else {
+            Keyboard.setBacklitEffect(effect.code, Number(colorR), Number(colorG), Number(colorB))
+        }
+    }
+
+    function colourPicked() {
+        var parts = colorPicker.pickerColor.split(",")
+        pickedHex = Common.rgb2Hex(colorPicker.pickerColor)
+        colorR = parts[0]
+        colorG = parts[1]
+        colorB = parts[2]
+        for (var i = 0; i < lampEffectButtonList.length; ++i) {
+            if (lampEffectButtonList[i].isChecked && effects[i].colour === "yes") {
+                applyEffect(i)
+                return
+            }
+        }
+    }
+
+    ButtonGroup {
+        id: effectGroup
+        exclusive: true
+    }
+
+    Row {
+        id: heading
+        y: 5
+        width: parent.width
+        height: 30
+
+        Repeater {
+            model: [
+                { text: qsTr("颜色"), share: 0.30 },
+                { text: qsTr("按键灯效"), share: 0.40 },
+                { text: qsTr("灯效设置"), share: 0.35 }
+            ]
+            Text {
+                width: root.width * modelData.share
+                height: heading.height
+                text: modelData.text
+                color: "#bababa"
+                font.pixelSize: 16
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+
+    Rectangle {
+        id: headingLine
+        anchors.top: heading.bottom
+        width: parent.width
+        height: 1
+        color: "#666"
+    }
+
+    Row {
+        id: body
+        anchors.top: headingLine.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        Item {
+            id: colourColumn
+            width: root.width * 0.30
+            height: body.height
+
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 10
+                    padding: 10
+
+                    Rectangle {
+                        objectName: "colorSwatch"
+                        width: 120
+                        height: 30
+                        radius: 10
+                        color: root.pickedHex === "" ? "transparent" : root.pickedHex
+
+                        Text {
+                            objectName: "colorSwatchText"
+                            anchors.centerIn: parent
+                            text: root.pickedHex
+                            color: "white"
+                            font.bold: true
+                        }
+                    }
+
+                    Repeater {
+                        model: [
+                            { letter: qsTr("R"), name: "colorRLabel" },
+                            { letter: qsTr("G"), name: "colorGLabel" },
+                            { letter: qsTr("B"), name: "colorBLabel" }
+                        ]
+                        Row {
+                            height: 30
+                            spacing: 4
+
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.letter
+                                color: "white"
+                            }
+                            Text {
+                                objectName: modelData.name
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: [root.colorR, root.colorG, root.colorB][index]
+                                color: "#5a5a4e"
+                            }
+                        }
+                    }
+                }
+
+                MyColorPicker {
+                    id: colorPicker
+                    objectName: "colorPicker"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 220
+                    circleWidth: 30
+                    onCurColorChanged: root.colourPicked()
+                }
+            }
+        }
+
+        Rectangle {
+            width: 1
+            height: body.height
+            color: "#666"
+        }
+
+        Item {
+            id: effectsColumn
+            width: root.width * 0.40
+            height: body.height
+
+            Flickable {
+                id: effectArea
+                objectName: "effectArea"
+                width: parent.width
+                height: parent.height * 0.95
+                clip: true
+                contentWidth: width
+                contentHeight: effectGrid.height
+                flickableDirection: Flickable.VerticalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                Grid {
+                    id: effectGrid
+                    width: effectArea.width
+                    columns: 2
+                    rowSpacing: 20
+                    columnSpacing: 20
+                    topPadding: 10
+                    leftPadding: 10
+                    rightPadding: 10
+                    bottomPadding: 20
+
+                    Repeater {
+                        id: effectRepeater
+                        model: root.effects
+
+                        LampEffectButton {
+                            objectName: "lampEffect" + index
+                            width: effectGrid.width * 0.45
+                            height: 40
+                            text: modelData.text
+                            font.pixelSize: 14
+                            isCheckable: true
+                            isChecked: index === 0
+                            ButtonGroup.group: effectGroup
+
+                            onCancelChecked: root.cancelAllEffects()
+                            onClicked: root.applyEffect(index)
+                        }
+
+                        onItemAdded: {
+                            var list = root.lampEffectButtonList
+                            list[index] = item
+                            root.lampEffectButtonList = list
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            width: 1
+            height: body.height
+            color: "#666"
+        }
+
+        Item {
+            id: settingsColumn
+            // Three shares of 30 %, 40 % and 35 % exceed the page; cut the last one at the page's
+            // edge so both slider ends stay on screen.
+            width: Math.min(root.width * 0.35, root.width - x)
+            height: body.height
+
+            Column {
+                width: parent.width
+
+                Row {
+                    id: brightnessRow
+                    height: 50
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        leftPadding: 10
+                        text: qsTr("亮度")
+                        color: "#bababa"
+                        font.pixelSize: 14
+                    }
+                    Item { width: 20; height: 1 }
+                    Text {
+                        objectName: "brightnessLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 30
+                        text: Math.round(brightnessSlider.value * 16.6) + "%"
+                        color: "#666"
+                    }
+                    MyHSlider {
+                        id: brightnessSlider
+                        objectName: "brightnessSlider"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: settingsColumn.width - x - 20
+                        minValue: 0
+                        maxValue: 6
+                        stepSize: 1
+                        snapMode: Slider.SnapAlways
+                        Accessible.name: qsTr("亮度")
+
+                        onValueChanged: Keyboard.setLampBrightnessSpeed(0x30 + Math.round(value), 0)
+                    }
+                }
+
+                Row {
+                    id: speedRow
+                    height: 50
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        leftPadding: 10
+                        text: qsTr("速度")
+                        color: "#bababa"
+                        font.pixelSize: 14
+                    }
+                    Item { width: 20; height: 1 }
+                    Text {
+                        objectName: "speedLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 30
+                        text: Math.round(speedSlider.value) + "%"
+                        color: "#666"
+                    }
+                    MyHSlider {
+                        id: speedSlider
+                        objectName: "speedSlider"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: settingsColumn.width - x - 20
+                        minValue: 0
+                        maxValue: 100
+                        stepSize: 50
+                        snapMode: Slider.SnapAlways
+                        Accessible.name: qsTr("速度")
+
+                        onValueChanged: {
+                            var code = root.speedCodes[Math.round(value)]
+                            if (code !== undefined)
+                                Keyboard.setLampBrightnessSpeed(0, code)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The board is not read back: every start shows and sends the middle settings.
+    Component.onCompleted: {
+        brightnessSlider.value = 3
+        speedSlider.value = 50
+    }
+}

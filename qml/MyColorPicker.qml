@@ -1,0 +1,145 @@
+import QtQuick 2.15
+import "js/CommonFunction.js" as Common
+
+// The hue ring. The direction of the pointer from the centre picks the colour of the ring under
+// the handle; painting and picking share one ramp, so the handle always sits on its colour.
+Item {
+    id: root
+
+    property int circleWidth: 40
+    // "r,g,b" in decimal, no spaces.
+    property string pickerColor: ""
+    property var curColor
+
+    // Direction of the handle in radians: 0 at 9 o'clock, growing clockwise.
+    property real angle: 0
+    readonly property real centerX: width / 2
+    readonly property real centerY: height / 2
+    readonly property real outerRadius: (width - 40) / 2 - 1
+    readonly property real innerRadius: (width - 40) / 2 - circleWidth
+    // The middle of the ring.
+    readonly property real handleRadius: width / 2 - circleWidth / 2 - 20
+    readonly property real handleX: centerX - Math.cos(angle) * handleRadius
+    readonly property real handleY: centerY - Math.sin(angle) * handleRadius
+
+    width: 350
+    height: width
+    Accessible.role: Accessible.Dial
+    Accessible.name: qsTr("颜色")
+
+    // Five 72-degree segments red → yellow → green → cyan → blue → red; phi in radians, [0, 2π).
+    function rampColor(phi) {
+        var segment = 2 * Math.PI / 5
+        var s = Math.min(4, Math.floor(phi / segment))
+        var d = Math.round(255 / segment * (phi - s * segment))
+        switch (s) {
+        case 0: return [255, d, 0]
+        case 1: return [255 - d, 255, 0]
+        case 2: return [0, 255, d]
+        case 3: return [0, 255 - d, 255]
+        default: return [d, 0, 255 - d]
+        }
+    }
+
+    function setAngle(theta) {
+        angle = theta
+        // theta counts from 9 o'clock, the ring's colours from 3 o'clock.
+        var phi = theta + Math.PI
+        if (phi >= 2 * Math.PI)
+            phi -= 2 * Math.PI
+        pickerColor = rampColor(phi).join(",")
+        var css = "rgb(" + pickerColor + ")"
+        if (curColor !== css)
+            curColor = css
+    }
+
+    // px, py in the item's own coordinates; only the direction from the centre counts.
+    function pickAt(px, py) {
+        var dx = px - centerX
+        var dy = py - centerY
+        var theta = 0
+        if (dx !== 0 || dy !== 0) {
+            theta = Math.atan2(-dy, -dx)
+            if (theta < 0)
+                theta += 2 * Math.PI
+        }
+        setAngle(theta)
+    }
+
+    Canvas {
+        id: ring
+        objectName: "colorRing"
+        anchors.fill: parent
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+
+        onPaint: {
+            var ctx = getContext("2d")
+            ctx.reset()
+            var cx = width / 2
+            var cy = height / 2
+            var degree = Math.PI / 180
+            for (var i = 0; i < 360; ++i) {
+                var style = "rgb(" + root.rampColor(i * degree).join(",") + ")"
+                ctx.beginPath()
+                ctx.moveTo(cx, cy)
+                ctx.arc(cx, cy, root.outerRadius, i * degree, (i + 1) * degree, false)
+                ctx.closePath()
+                ctx.fillStyle = style
+                ctx.strokeStyle = style
+                ctx.fill()
+                ctx.stroke()
+            }
+            ctx.beginPath()
+            ctx.arc(cx, cy, root.innerRadius, 0, 2 * Math.PI, false)
+            ctx.closePath()
+            ctx.fillStyle = "#17171A"
+            ctx.fill()
+        }
+    }
+
+    Rectangle {
+        id: handle
+        objectName: "colorHandle"
+        width: root.circleWidth + 20
+        height: width
+        radius: width / 2
+        x: root.handleX - width / 2
+        y: root.handleY - height / 2
+        color: "lightblue"
+
+        Rectangle {
+            objectName: "colorHandleFill"
+            anchors.centerIn: parent
+            width: root.circleWidth - 4
+            height: width
+            radius: width / 2
+            color: root.pickerColor === "" ? "transparent" : Common.rgb2Hex(root.pickerColor)
+        }
+    }
+
+    MouseArea {
+        id: pointerArea
+        objectName: "colorPointerArea"
+        anchors.centerIn: parent
+        width: root.width - 40
+        height: root.height
+
+        // MouseArea reports both coordinates on every move, so the last horizontal position is
+        // kept here: vertical movement alone leaves the colour as it is.
+        property real lastX: 0
+
+        onPressed: {
+            lastX = mouse.x
+            root.pickAt(mouse.x + x, mouse.y + y)
+        }
+        onPositionChanged: {
+            if (!pressed || mouse.x === lastX)
+                return
+            lastX = mouse.x
+            root.pickAt(mouse.x + x, mouse.y + y)
+        }
+    }
+
+    Component.onCompleted: setAngle(0)
+}

@@ -1,0 +1,11 @@
+.pragma library
+
+// "r,g,b" (decimal components, as the colour ring writes them) to "#RRGGBB".
+function rgb2Hex(rgbStr) {
+    var parts = String(rgbStr).split(",");
+    var value = parseInt(parts[0], 10) * 65536 + parseInt(parts[1], 10) * 256 + parseInt(parts[2], 10);
+    var hex = value.toString(16).toUpperCase();
+    while (hex.length < 6)
+        hex = "0" + hex;
+    return "#" + hex;
+}
