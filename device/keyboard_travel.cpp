@@ -1,8 +1,99 @@
 // Per-key travel, rapid trigger and key modes.
 #include "device/keyboard.h"
 
-bool Keyboard::triggleDepthCommand() { return false; }
-bool Keyboard::setRtModeCommand(QString, QString, QString) { return false; }
-bool Keyboard::shakeCommand() { return false; }
-void Keyboard::getKeyDepthValue() {}
-void Keyboard::getPressKeyModel() {}
+#include "device/commandcycle.h"
+#include "device/pause.h"
+#include "keys/traveltext.h"
+
+#include <QDebug>
+
+namespace {
+
+QByteArray perKeyFrame(uchar opcode, uchar scanCode, quint16 first, quint16 second)
+{
+    QByteArray frame;
+    frame.reserve(6);
+    frame.append(char(opcode));
+    frame.append(char(scanCode));
+    travel::appendCount(frame, first);
+    travel::appendCount(frame, second);
+    return frame;
+}
+
+} // namespace
+
+bool Keyboard::triggleDepthCommand()
+{
+    const QByteArray modes = keyModeFrame(1, false);
+    for (const SingleKey *key : qAsConst(m_usKeyList))
+        if (key->allowTouchConfig())
+            qDebug() << "key:" << key->legend();
+    qDebug() << "m_pid:" << m_pid;
+
+    CommandCycle cycle(m_pid);
+    if (!cycle.exchange(modes))
+        return false;
+    // The board needs the new modes in place before it takes the travels.
+    device::pauseMs(100);
+
+    QByteArray travels;
+    travels.reserve(2 * m_usKeyList.size() + 1);
+    travels.append(char(0x57));
+    for (const SingleKey *key : qAsConst(m_usKeyList))
+        travel::appendCount(travels, key->allowTouchConfig() ? travel::toCount(key->deep()) : 0);
+    return cycle.exchange(travels);
+}
+
+bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZone)
+{
+    const QByteArray modes = keyModeFrame(4, false);
+    qDebug() << "m_pid:" << m_pid;
+
+    CommandCycle cycle(m_pid);
+    bool result = cycle.exchange(modes);
+    if (!result)
+        return false;
+    device::pauseMs(100);
+
+    const quint16 down = travel::toCount(downDeep);
+    const quint16 up = travel::toCount(upDeep);
+    const quint16 zone = travel::toCount(deadZone);
+    for (const SingleKey *key : qAsConst(m_usKeyList)) {
+        if (!key->allowTouchConfig())
+            continue;
+        // Only the dead-zone frame decides the result; a lost sensitivity frame goes unnoticed.
+        cycle.exchange(perKeyFrame(0x63, key->scanCode(), down, up));
+        device::pauseMs(10);
+        result = cycle.exchange(perKeyFrame(0x70, key->scanCode(), zone, 0));
+        device::pauseMs(10);
+    }
+    return result;
+}
+
+bool Keyboard::shakeCommand()
+{
+    return sendOne(keyModeFrame(2, false));
+}
+
+void Keyboard::getKeyDepthValue()
+{
+    CommandCycle cycle(m_pid);
+    if (!cycle.exchange(QByteArray(1, char(0x67))))
+        return;
+    const int length = cycle.replyLength();
+    qDebug() << "len:" << length;
+    // A count whose low byte lies at the reply length reads that byte as 0 from the buffer.
+    for (int offset = 2, i = 0; offset < length && i < m_usKeyList.size(); offset += 2, ++i) {
+        const int count = (cycle.at(offset) << 8) | cycle.at(offset + 1);
+        m_usKeyList[i]->setDeep(travel::toText(count));
+    }
+}
+
+void Keyboard::getPressKeyModel()
+{
+    QByteArray reply;
+    if (!sendOne(QByteArray(1, char(0x66)), &reply))
+        return;
+    for (int i = 0; i < m_usKeyList.size() && 2 + i < reply.size(); ++i)
+        m_usKeyList[i]->setKeyMode(uchar(reply[2 + i]));
+}

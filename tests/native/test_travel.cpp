@@ -1,0 +1,375 @@
+// Per-key travel, rapid trigger and key modes: exact frames and pauses, reply handling, and
+// what the board keeps.
+#include "device/keyboard.h"
+#include "keys/traveltext.h"
+#include "tests/support/boardfixture.h"
+#include "tests/support/wirebytes.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+constexpr int kEsc = 0, kQ = 15, kA = 29, kEnter = 40;  // positions in the 68-key list
+
+QString okLine(const QByteArray &frame)
+{
+    return QStringLiteral("xfer %1 -> ok").arg(wire::hex(frame));
+}
+
+// The lines of one command, with each reply cut off after "ok", so they compare exactly.
+QStringList withoutReplies(const QStringList &lines)
+{
+    QStringList out;
+    for (QString l : lines) {
+        const int ok = l.indexOf(QLatin1String(" -> ok"));
+        if (ok >= 0)
+            l.truncate(ok + 6);
+        out << l;
+    }
+    return out;
+}
+
+TEST(TravelText, ConvertsBothWays)
+{
+    const struct { const char *text; quint16 count; } toCount[] = {
+        {"1.50", 150}, {"0.05", 5}, {"3.80", 380}, {"4.00", 400}, {"0.00", 0},
+        {"1.5", 15},      // relies on two decimals
+        {"1..50", 150},   // every dot goes
+        {"abc", 0}, {"", 0}, {"1.5x", 0},
+        {"-1.00", 0}, {"999.99", 0},  // no 16-bit count
+    };
+    for (const auto &c : toCount)
+        EXPECT_EQ(travel::toCount(QString::fromLatin1(c.text)), c.count) << c.text;
+
+    const struct { int count; const char *text; } toText[] = {
+        {5, "0.05"}, {50, "0.50"}, {150, "1.50"}, {380, "3.80"}, {0, "0.00"}, {65535, "655.35"},
+    };
+    for (const auto &c : toText) {
+        EXPECT_EQ(travel::toText(c.count), QString::fromLatin1(c.text)) << c.count;
+        EXPECT_EQ(travel::toCount(travel::toText(c.count)), c.count);
+    }
+}
+
+TEST(TriggleDepth, NoKeyAddressedSendsAllFFThenAllZeros)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    kb.usKeyList()[kEsc]->setDeep(QStringLiteral("1.50"));  // ignored: not addressed
+    fx.clear();
+    EXPECT_TRUE(kb.triggleDepthCommand());
+    EXPECT_EQ(withoutReplies(fx.lines()), QStringList({
+        "open 0f39 0d68",
+        okLine(wire::filled(0x56, 68, 0xFF)),
+        "pause 100",
+        okLine(wire::filled(0x57, 136, 0x00)),
+        "close"}));
+}
+
+TEST(TriggleDepth, AddressedKeysCarryModeOneAndTheirCount)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    const auto keys = kb.usKeyList();
+    keys[kQ]->setAllowTouchConfig(true);
+    keys[kQ]->setDeep(QStringLiteral("3.80"));
+    keys[kEnter]->setAllowTouchConfig(true);
+    keys[kEnter]->setDeep(QStringLiteral("0.05"));
+    keys[kA]->setDeep(QStringLiteral("2.50"));
+    fx.clear();
+    ASSERT_TRUE(kb.triggleDepthCommand());
+
+    QByteArray modes = wire::filled(0x56, 68, 0xFF);
+    modes[1 + kQ] = 1;
+    modes[1 + kEnter] = 1;
+    QByteArray travels = wire::filled(0x57, 136, 0x00);
+    travels[1 + 2 * kQ] = char(0x01);
+    travels[2 + 2 * kQ] = char(0x7C);
+    travels[2 + 2 * kEnter] = char(0x05);
+    EXPECT_EQ(fx.frames(), QStringList({wire::hex(modes), wire::hex(travels)}));
+
+    // Read back through the board: the two keys changed, the others kept the fresh 2.00.
+    for (SingleKey *k : keys)
+        k->setDeep(QString());
+    kb.getKeyDepthValue();
+    EXPECT_EQ(keys[kQ]->deep(), "3.80");
+    EXPECT_EQ(keys[kEnter]->deep(), "0.05");
+    EXPECT_EQ(keys[kA]->deep(), "2.00");
+    kb.getPressKeyModel();
+    EXPECT_EQ(keys[kQ]->keyMode(), 1);
+}
+
+TEST(TriggleDepth, FailedTravelFrameGivesFalse)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    fx.board().failExchange(2);
+    EXPECT_FALSE(kb.triggleDepthCommand());
+    EXPECT_EQ(fx.lines().last(), "close");
+}
+
+TEST(TriggleDepth, NR22AFramesCoverAllKeys)
+{
+    BoardFixture fx(QStringLiteral("NR22A"));
+    Keyboard kb;
+    kb.createNR22AKeys();
+    kb.usKeyList()[103]->setAllowTouchConfig(true);
+    kb.usKeyList()[103]->setDeep(QStringLiteral("1.00"));
+    fx.clear();
+    ASSERT_TRUE(kb.triggleDepthCommand());
+    const QStringList frames = fx.frames();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames[0].size(), 105 * 3 - 1);
+    EXPECT_TRUE(frames[0].endsWith("ff ff 01"));
+    EXPECT_EQ(frames[1].size(), 209 * 3 - 1);
+    EXPECT_TRUE(frames[1].endsWith("00 00 00 64"));
+}
+
+TEST(RapidTrigger, OneKeySendsSensitivityThenDeadZoneWithPauses)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    kb.usKeyList()[kA]->setAllowTouchConfig(true);  // scan code 0x04
+    fx.clear();
+    EXPECT_TRUE(kb.setRtModeCommand(QStringLiteral("1.00"), QStringLiteral("0.50"), QStringLiteral("1.00")));
+    QByteArray modes = wire::filled(0x56, 68, 0xFF);
+    modes[1 + kA] = 4;
+    EXPECT_EQ(withoutReplies(fx.lines()), QStringList({
+        "open 0f39 0d68",
+        okLine(modes),
+        "pause 100",
+        "xfer 63 04 00 64 00 32 -> ok",
+        "pause 10",
+        "xfer 70 04 00 64 00 00 -> ok",
+        "pause 10",
+        "close"}));
+
+    const SimulatedBoard::Settings s = fx.board().state().current;
+    EXPECT_EQ(s.keyModes[kA], 4);
+    EXPECT_EQ(s.rapidTrigger.at(0x04), (std::array<quint16, 2>{100, 50}));
+    EXPECT_EQ(s.deadZones.at(0x04), 100);
+}
+
+TEST(RapidTrigger, NoKeyAddressedSendsOnlyTheKeyModeFrame)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    fx.clear();
+    EXPECT_TRUE(kb.setRtModeCommand(QStringLiteral("1.00"), QStringLiteral("0.50"), QStringLiteral("0.20")));
+    EXPECT_EQ(fx.frames(), QStringList({wire::hex(wire::filled(0x56, 68, 0xFF))}));
+    EXPECT_EQ(fx.lines().size(), 4);  // open, xfer, pause 100, close
+}
+
+// Frames of two addressed keys: 56, 63 Q, 70 Q, 63 A, 70 A. Only the last dead-zone frame counts.
+TEST(RapidTrigger, ResultIsTheLastDeadZoneFrame)
+{
+    const struct { int failing; bool result; } cases[] = {{0, true}, {2, true}, {3, true}, {4, true}, {5, false}};
+    for (const auto &c : cases) {
+        BoardFixture fx;
+        Keyboard kb;
+        kb.createPL33Keys();
+        kb.usKeyList()[kQ]->setAllowTouchConfig(true);
+        kb.usKeyList()[kA]->setAllowTouchConfig(true);
+        fx.board().failExchange(c.failing);
+        fx.clear();
+        EXPECT_EQ(kb.setRtModeCommand(QStringLiteral("1.00"), QStringLiteral("1.00"), QStringLiteral("0.10")), c.result)
+            << "failing frame " << c.failing;
+        EXPECT_EQ(fx.frames().size(), 5) << "failing frame " << c.failing;
+    }
+}
+
+TEST(RapidTrigger, EveryKeyOfEachLayout)
+{
+    for (const char *model : {"TX11A", "NR22A"}) {
+        BoardFixture fx(QString::fromLatin1(model));
+        Keyboard kb;
+        if (kb.mode() == "NR22A")
+            kb.createNR22AKeys();
+        else
+            kb.createPL33Keys();
+        for (SingleKey *k : kb.usKeyList())
+            k->setAllowTouchConfig(true);
+        fx.clear();
+        EXPECT_TRUE(kb.setRtModeCommand(QStringLiteral("0.30"), QStringLiteral("0.30"), QStringLiteral("0.10")));
+        const int n = kb.usKeyList().size();
+        EXPECT_EQ(fx.frames().size(), 1 + 2 * n) << model;
+        int paused = 0;
+        for (const QString &l : fx.lines())
+            if (l.startsWith("pause "))
+                paused += l.mid(6).toInt();
+        EXPECT_EQ(paused, 100 + 20 * n) << model;
+        for (uchar mode : fx.board().state().current.keyModes)
+            ASSERT_EQ(mode, 4) << model;
+    }
+}
+
+TEST(Shake, OneKeyModeFrameWithModeTwo)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    kb.usKeyList()[kEnter]->setAllowTouchConfig(true);
+    fx.clear();
+    EXPECT_TRUE(kb.shakeCommand());
+    QByteArray modes = wire::filled(0x56, 68, 0xFF);
+    modes[1 + kEnter] = 2;
+    EXPECT_EQ(withoutReplies(fx.lines()), QStringList({"open 0f39 0d68", okLine(modes), "close"}));
+    EXPECT_EQ(fx.board().state().current.keyModes[kEnter], 2);
+}
+
+struct WriteCommand
+{
+    const char *name;
+    std::function<bool(Keyboard &)> call;
+};
+
+class FailedKeyModeFrame : public ::testing::TestWithParam<WriteCommand> {};
+
+TEST_P(FailedKeyModeFrame, EndsTheCommandWithNothingMoreSent)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    kb.usKeyList()[kA]->setAllowTouchConfig(true);
+    kb.usKeyList()[kA]->setDeep(QStringLiteral("1.00"));
+    fx.board().failExchange(1);
+    fx.clear();
+    EXPECT_FALSE(GetParam().call(kb));
+    const QStringList lines = fx.lines();
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0], "open 0f39 0d68");
+    EXPECT_TRUE(lines[1].startsWith("xfer 56 ") && lines[1].endsWith("-> fail"));
+    EXPECT_EQ(lines[2], "close");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailedKeyModeFrame, ::testing::Values(
+    WriteCommand{"triggleDepth", [](Keyboard &k) { return k.triggleDepthCommand(); }},
+    WriteCommand{"rapidTrigger", [](Keyboard &k) { return k.setRtModeCommand("1.00", "0.50", "0.10"); }},
+    WriteCommand{"shake", [](Keyboard &k) { return k.shakeCommand(); }},
+    WriteCommand{"multiCode", [](Keyboard &k) {
+        return k.multiCodeCommand({{"aimKey", 4}, {"key1", "B"}});
+    }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class TravelQuery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kb.createPL33Keys();
+        SimulatedBoard::State st = fx.board().state();
+        st.current.travels = std::vector<quint16>(68, 150);
+        st.current.travels[2] = 380;  // 0x01 0x7C
+        fx.board().setState(st);
+        for (SingleKey *k : kb.usKeyList())
+            k->setDeep(QStringLiteral("old"));
+    }
+    QStringList deeps(int count) const
+    {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << kb.usKeyList()[i]->deep();
+        return out;
+    }
+
+    BoardFixture fx;
+    Keyboard kb;
+};
+
+TEST_F(TravelQuery, FullReplyFillsEveryKeyAndLogsItsLength)
+{
+    DebugLines debug;
+    fx.clear();
+    kb.getKeyDepthValue();
+    EXPECT_EQ(fx.frames(), QStringList({"67"}));
+    EXPECT_EQ(fx.lines().last(), "close");
+    EXPECT_EQ(deeps(4), QStringList({"1.50", "1.50", "3.80", "1.50"}));
+    EXPECT_EQ(kb.usKeyList()[67]->deep(), "1.50");
+    EXPECT_EQ(debug.startingWith("len:"), QStringList({"len: 138"}));
+}
+
+TEST_F(TravelQuery, ShortRepliesChangeOnlyTheKeysTheyCover)
+{
+    const struct { int length; QStringList expected; } cases[] = {
+        {2, {"old", "old", "old", "old"}},
+        {0, {"old", "old", "old", "old"}},
+        {4, {"1.50", "old", "old", "old"}},
+        // Key 2's low byte lies at the reply length and reads 0 from the buffer: 0x0100.
+        {7, {"1.50", "1.50", "2.56", "old"}},
+        {8, {"1.50", "1.50", "3.80", "old"}},
+    };
+    for (const auto &c : cases) {
+        for (SingleKey *k : kb.usKeyList())
+            k->setDeep(QStringLiteral("old"));
+        fx.board().truncateReplies(c.length);
+        kb.getKeyDepthValue();
+        EXPECT_EQ(deeps(4), c.expected) << "reply length " << c.length;
+        EXPECT_EQ(kb.usKeyList()[67]->deep(), "old");
+    }
+}
+
+TEST_F(TravelQuery, FailedQueryChangesNothing)
+{
+    fx.board().failExchange(1);
+    kb.getKeyDepthValue();
+    EXPECT_EQ(deeps(4), QStringList({"old", "old", "old", "old"}));
+    EXPECT_EQ(fx.lines().last(), "close");
+}
+
+TEST(KeyModeQuery, ReadsEveryModeBackAndOnlyWhatTheReplyCovers)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    const auto keys = kb.usKeyList();
+    keys[kQ]->setAllowTouchConfig(true);
+    ASSERT_TRUE(kb.setRtModeCommand("1.00", "1.00", "0.10"));
+    keys[kQ]->setAllowTouchConfig(false);
+    keys[kEsc]->setAllowTouchConfig(true);
+    ASSERT_TRUE(kb.shakeCommand());
+    for (SingleKey *k : keys)
+        k->setKeyMode(-1);
+
+    fx.clear();
+    kb.getPressKeyModel();
+    EXPECT_EQ(fx.frames(), QStringList({"66"}));
+    EXPECT_EQ(keys[kEsc]->keyMode(), 2);
+    EXPECT_EQ(keys[kQ]->keyMode(), 4);
+    EXPECT_EQ(keys[kA]->keyMode(), 1);
+    EXPECT_EQ(keys[67]->keyMode(), 1);
+
+    for (SingleKey *k : keys)
+        k->setKeyMode(-1);
+    fx.board().truncateReplies(3);  // the mode of key 0 only
+    kb.getPressKeyModel();
+    EXPECT_EQ(keys[kEsc]->keyMode(), 2);
+    EXPECT_EQ(keys[1]->keyMode(), -1);
+
+    fx.board().truncateReplies(-1);
+    fx.board().failExchange(1);
+    kb.getPressKeyModel();
+    EXPECT_EQ(keys[1]->keyMode(), -1);
+    EXPECT_EQ(keys[kQ]->keyMode(), -1);
+}
+
+TEST(TravelDebugLines, AddressedLegendsThenPid)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    kb.usKeyList()[kEnter]->setAllowTouchConfig(true);
+    kb.usKeyList()[kEsc]->setAllowTouchConfig(true);
+    DebugLines debug;
+    kb.triggleDepthCommand();
+    EXPECT_EQ(debug.lines(), QStringList({"key: \"Esc\"", "key: \"Enter\"", "m_pid: 3432"}));
+    DebugLines rt;
+    kb.setRtModeCommand("1.00", "1.00", "0.10");
+    EXPECT_EQ(rt.lines(), QStringList({"m_pid: 3432"}));
+}
+
+} // namespace
