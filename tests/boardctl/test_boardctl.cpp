@@ -1,0 +1,111 @@
+// The plug command flips the simulated board's plugged flag so that discovery in another
+// process sees it go and come back.
+#include "device/keyboard.h"
+#include "device/simulatedboard.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+ToolRun boardctl(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORVANTA_BOARD_TOOL), args);
+    if (!p.waitForFinished(10000))
+        return {-1, {}, QStringLiteral("did not finish")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+qint32 find(SimulatedBoard &board)
+{
+    char name[UsbAccess::kNameSize] = {};
+    const quint32 ids[] = {0x0D68, 0x2201, 0x0C68, 0x0C08};
+    return board.findKeyboard(0x0F39, ids, 4, name);
+}
+
+TEST(BoardCtl, UnplugAndPlugAreSeenByTheNextDiscovery)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nr.json"));
+    SimulatedBoard board(QStringLiteral("NR22A"), file);
+    UsbAccess::setCurrent(&board);
+    Keyboard kb;
+    ASSERT_EQ(kb.mode(), "NR22A");
+
+    const ToolRun unplug = boardctl({"--model", "NR22A", "--state", file, "unplug"});
+    ASSERT_EQ(unplug.exitCode, 0) << unplug.err.toStdString();
+    EXPECT_EQ(find(board), 0);
+    EXPECT_FALSE(kb.getCurrentKeyboard());
+    EXPECT_TRUE(kb.mode().isEmpty());
+    EXPECT_EQ(boardctl({"--model", "NR22A", "--state", file, "status"}).out, "NR22A unplugged (" + file + ")\n");
+
+    ASSERT_EQ(boardctl({"--model=nr22a", "--state=" + file, "plug"}).exitCode, 0);
+    EXPECT_EQ(find(board), 0x0C08);
+    EXPECT_TRUE(kb.getCurrentKeyboard());
+    EXPECT_EQ(kb.mode(), "NR22A");
+    UsbAccess::setCurrent(nullptr);
+}
+
+TEST(BoardCtl, StartsWithNoBoardWhenTheFileDoesNotExistYet)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("sub/tx.json"));
+    ASSERT_EQ(boardctl({"--state", file, "unplug"}).exitCode, 0);
+    SimulatedBoard board(QStringLiteral("TX11A"), file);
+    EXPECT_EQ(find(board), 0);
+    // only the flag changed: the rest is a fresh board
+    SimulatedBoard::State expected = SimulatedBoard::freshState(QStringLiteral("TX11A"));
+    expected.plugged = false;
+    EXPECT_EQ(SimulatedBoard::toJson(board.state()), SimulatedBoard::toJson(expected));
+}
+
+TEST(BoardCtl, ModelAndFileDefaultToTheEnvironmentOfTheProgram)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANTA_SIMULATE"), QStringLiteral("PL33"));
+    env.insert(QStringLiteral("ORVANTA_BOARD_STATE"), dir.filePath(QStringLiteral("pl.json")));
+    ASSERT_EQ(boardctl({"unplug"}, env).exitCode, 0);
+    SimulatedBoard pl(QStringLiteral("PL33"), dir.filePath(QStringLiteral("pl.json")));
+    EXPECT_EQ(find(pl), 0);
+
+    // without ORVANTA_BOARD_STATE: the model's file under XDG_STATE_HOME
+    env.remove(QStringLiteral("ORVANTA_BOARD_STATE"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.path());
+    ASSERT_EQ(boardctl({"unplug"}, env).exitCode, 0);
+    SimulatedBoard byDefault(QStringLiteral("PL33"), dir.filePath(QStringLiteral("orvanta/PL33.json")));
+    EXPECT_EQ(find(byDefault), 0);
+    ASSERT_EQ(boardctl({"plug"}, env).exitCode, 0);
+    EXPECT_EQ(find(byDefault), 0x2201);
+}
+
+TEST(BoardCtl, BadArgumentsChangeNothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tx.json"));
+    for (const QStringList &args : {QStringList{"--state", file, "--model", "K99", "unplug"},
+                                    QStringList{"--state", file, "eject"},
+                                    QStringList{"--state", file},
+                                    QStringList{"--state", file, "unplug", "plug"},
+                                    QStringList{"--state"}}) {
+        const ToolRun run = boardctl(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String("Usage: orvanta-board"))) << args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace
