@@ -228,7 +228,9 @@ Item {
                 contentHeight: effectGrid.height
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                    Accessible.name: qsTr("按键灯效")
+                }
 
                 Grid {
                     id: effectGrid
