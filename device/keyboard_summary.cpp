@@ -1,4 +1,47 @@
 // The human-readable summary of what the board holds.
 #include "device/keyboard.h"
 
-QVariantList Keyboard::getConfigurationInfo() { return {}; }
+#include "device/commandcycle.h"
+
+namespace {
+
+// Labels of the first six code positions; later positions are never listed.
+const char *const kPositionLabels[] = {"0.5mm（", "1.0mm（", "1.5mm（", "2.0mm（", "2.5mm（", "3.0mm（"};
+constexpr int kListedPositions = int(sizeof kPositionLabels / sizeof kPositionLabels[0]);
+
+} // namespace
+
+QVariantList Keyboard::getConfigurationInfo()
+{
+    const QString comma = QStringLiteral("，");
+    const QString closing = QStringLiteral("）");
+
+    QVariantMap summary;
+    for (const SingleKey *key : qAsConst(m_usKeyList)) {
+        const auto it = summary.find(key->deep());
+        if (it != summary.end())
+            *it = it->toString() + comma + key->legend();
+        else
+            summary.insert(key->deep(), key->legend());
+    }
+
+    // The board stays open across the per-key reads below, which open and close by themselves.
+    CommandCycle cycle(m_pid);
+    if (cycle.exchange(QByteArray(1, char(0x66)))) {
+        const int length = cycle.replyLength();
+        for (int i = 0; 2 + i < length && i < m_usKeyList.size(); ++i) {
+            if (cycle.at(2 + i) != 3)
+                continue;
+            const QVariantList names = getMultiCodeValue(i);
+            QString text;
+            for (int j = 0; j < names.size() && j < kListedPositions; ++j) {
+                const QString name = names[j].toString();
+                if (name.startsWith(QLatin1String("NoEvent")))
+                    continue;
+                text += QString::fromUtf8(kPositionLabels[j]) + name + closing;
+            }
+            summary.insert(m_usKeyList[i]->legend(), text);
+        }
+    }
+    return {summary};
+}
