@@ -1,5 +1,93 @@
 // Firmware version and update through the flashing program.
 #include "device/keyboard.h"
 
-QString Keyboard::getFirmwareVer() { return {}; }
-bool Keyboard::updateFirmware(QString, int) { return false; }
+#include "device/commandcycle.h"
+#include "device/flasherlookup.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace firmware {
+
+QString flasherName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("RO_USB_FD.exe");
+#else
+    return QStringLiteral("RO_USB_FD");
+#endif
+}
+
+QString locateFlasher(const QString &appDir)
+{
+    const QString override = qEnvironmentVariable("ORVANTA_FLASHER");
+    if (!override.isEmpty()) {
+        // A relative name would be looked up from wherever the program happens to run.
+        if (QDir::isAbsolutePath(override))
+            return override;
+        qWarning() << "ORVANTA_FLASHER ignored, not an absolute path:" << override;
+    }
+    const QFileInfo beside(QDir(appDir).filePath(flasherName()));
+    if (beside.isFile() && beside.isExecutable())
+        return beside.absoluteFilePath();
+    return QStandardPaths::findExecutable(flasherName());
+}
+
+} // namespace firmware
+
+QString Keyboard::getFirmwareVer()
+{
+    char version[UsbAccess::kVersionSize] = {};
+    {
+        CommandCycle cycle(m_pid);
+        cycle.access()->getFirmwareVersion(version);
+    }
+    return QString::fromLocal8Bit(version, int(qstrnlen(version, sizeof version)));
+}
+
+bool Keyboard::updateFirmware(QString filePath, int pid)
+{
+#ifdef Q_OS_WIN
+    filePath.remove(QStringLiteral("file:///"));
+#else
+    // Here the third slash of a file URL is the root of the path, not a separator before a
+    // drive letter.
+    filePath.replace(QStringLiteral("file:///"), QStringLiteral("/"));
+#endif
+    const QString program = firmware::locateFlasher(QCoreApplication::applicationDirPath());
+    if (program.isEmpty()) {
+        qDebug() << "flasher not found:" << firmware::flasherName();
+        return false;
+    }
+    // A folder of our own for this one run: a log left by an earlier run, or planted by another
+    // user in the shared temporary folder, can never be taken for this run's result.
+    QTemporaryDir logDir;
+    if (!logDir.isValid()) {
+        qDebug() << "no temporary folder for the flasher log:" << logDir.errorString();
+        return false;
+    }
+    const QString logPath = logDir.filePath(QStringLiteral("log.txt"));
+
+    QProcess flasher;
+    flasher.setProgram(program);
+    flasher.setArguments({filePath, logPath, QStringLiteral("0x0F39"), QString::number(pid, 16)});
+    flasher.start(QIODevice::ReadWrite);
+    if (!flasher.waitForStarted(-1)) {
+        qDebug() << "flasher failed to start:" << program << flasher.errorString();
+        return false;
+    }
+    // No time limit: the GUI waits for as long as the flash takes.
+    flasher.waitForFinished(-1);
+
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    return QTextStream(&log).readAll().contains(QLatin1String("Update successfully!"));
+}
