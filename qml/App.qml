@@ -4,16 +4,60 @@ import com.velmora.keyboard 1.0
 
 Window {
     id: myWindow
+
+    property var currentPage
+    property int currentFun: MyFun.Fun.BacklitConfig
+
     visible: true
     title: qsTr("QV Orvanta v1.0.3")
     minimumWidth: 1600
     minimumHeight: 870
+    // Opens at its minimum, as Windows and X give a window without a size of its own.
+    width: minimumWidth
+    height: minimumHeight
     color: "#17171A"
 
-    Text {
+    // Windows and X window managers hold the window at its minimum; where nothing does
+    // (offscreen, a bare X server) the pages would be squeezed below the size they are laid
+    // out for, so the window holds it itself.
+    onWidthChanged: if (width < minimumWidth) width = minimumWidth
+    onHeightChanged: if (height < minimumHeight) height = minimumHeight
+
+    // Builds the key list of the model found; the main page's key view relies on it existing.
+    function createKeysFor(mode) {
+        if (mode === "PL33" || mode === "TX11A" || mode === "TX11B")
+            Keyboard.createPL33Keys()
+        else if (mode === "NR22A")
+            Keyboard.createNR22AKeys()
+    }
+
+    Loader {
+        id: myLoader
+        objectName: "myLoader"
         anchors.centerIn: parent
-        color: "white"
-        font.pixelSize: 24
-        text: Keyboard.mode === "" ? qsTr("请连接设备") : Keyboard.mode
+        sourceComponent: myWindow.currentPage
+    }
+
+    Component {
+        id: bootPage
+        BootPage {}
+    }
+
+    Component {
+        id: mainPage
+        MainPage {}
+    }
+
+    Component.onCompleted: {
+        // pid first: reading it looks for the board again, which also refreshes mode.
+        const pid = Keyboard.pid
+        const mode = Keyboard.mode
+        console.log("pid:" + pid + ",mode:" + mode)
+        if (mode !== "") {
+            createKeysFor(mode)
+            currentPage = mainPage
+        } else {
+            currentPage = bootPage
+        }
     }
 }

@@ -7,7 +7,8 @@
 // "Keyboard" singleton of com.velmora.keyboard 1.0, UpdateWorkerThread, the key-list type,
 // the "adjustAxoplastWorker" context property) plus the context property "TestBoard"
 // (tests/qml/testboard.h): lines(), frames(), messages(), clear(), setPlugged(), failExchange(),
-// state()/setState(), setKeyMode(), setTravel(), setMultiCodes().
+// state()/setState(), setKeyMode(), setTravel(), setMultiCodes(); recordMessages() and
+// messages() for the debug output.
 //
 // Environment, read when the engine is made:
 //   ORVANTA_TEST_MODEL       TX11A (default), TX11B, PL33 or NR22A
@@ -59,15 +60,6 @@ struct Bench
 };
 
 std::unique_ptr<Bench> g_bench;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (g_bench && type != QtFatalMsg)
-        g_bench->messages << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 QObject *keyboardSingleton(QQmlEngine *, QJSEngine *)
 {
@@ -99,7 +91,6 @@ public slots:
                 out.append(QVariant::fromValue(key));
             return out;
         });
-        g_previousHandler = qInstallMessageHandler(recordMessage);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -144,7 +135,6 @@ int main(int argc, char **argv)
     QDir::setCurrent(workDir.path());
     Setup setup;
     const int result = quick_test_main_with_setup(argc, argv, "orvanta_qml", nullptr, &setup);
-    qInstallMessageHandler(g_previousHandler);
     g_bench.reset();
     QDir::setCurrent(QDir::rootPath());
     return result;

@@ -2,13 +2,45 @@
 
 #include <QJsonObject>
 
+namespace {
+
+QStringList *g_messages = nullptr;
+QtMessageHandler g_next = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_messages && type != QtFatalMsg)
+        g_messages->append(message);
+    if (g_next)
+        g_next(type, context, message);
+}
+
+} // namespace
+
 TestBoard::TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent)
     : QObject(parent), m_board(board), m_lines(lines), m_messages(messages)
 {
+    g_messages = m_messages;
+}
+
+TestBoard::~TestBoard()
+{
+    if (g_messages == m_messages)
+        g_messages = nullptr;
+}
+
+void TestBoard::recordMessages()
+{
+    // Qt Test installs its own handler when a test case starts logging and forwards nothing,
+    // so ours goes on top of whatever is there at the first call from a test.
+    const QtMessageHandler current = qInstallMessageHandler(recordMessage);
+    if (current != recordMessage)
+        g_next = current;
 }
 
 QStringList TestBoard::lines() const
 {
+    recordMessages();
     return *m_lines;
 }
 
@@ -23,11 +55,13 @@ QStringList TestBoard::frames() const
 
 QStringList TestBoard::messages() const
 {
+    recordMessages();
     return *m_messages;
 }
 
 void TestBoard::clear()
 {
+    recordMessages();
     m_lines->clear();
     m_messages->clear();
 }

@@ -14,14 +14,18 @@ class TestBoard : public QObject
     Q_OBJECT
 public:
     TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent = nullptr);
+    ~TestBoard() override;
 
     // Every trace line since the last clear(), with "pause N" for each pause between frames.
     Q_INVOKABLE QStringList lines() const;
     // Only the frames sent, as hex ("59 00"), in order.
     Q_INVOKABLE QStringList frames() const;
     // Debug and warning output of the program since the last clear(), one message per entry
-    // (console.log's and qDebug's alike).
+    // (console.log's and qDebug's alike). Qt Test takes the output over when a test case
+    // starts, so recording starts with the first call of recordMessages(), lines(),
+    // messages() or clear() from the test: call one at the top of initTestCase().
     Q_INVOKABLE QStringList messages() const;
+    Q_INVOKABLE static void recordMessages();
     Q_INVOKABLE void clear();
 
     Q_INVOKABLE QString model() const;

@@ -1,0 +1,53 @@
+import QtQuick 2.15
+import com.velmora.keyboard 1.0
+
+// Shown while no board is found; "刷新" looks again.
+Rectangle {
+    id: boot
+    objectName: "bootPage"
+
+    width: myWindow.width
+    height: myWindow.height
+    anchors.centerIn: parent
+    color: "#17171A"
+
+    function refresh() {
+        if (!Keyboard.getCurrentKeyboard())
+            return
+        const mode = Keyboard.mode
+        createKeysFor(mode)
+        if (mode === "NR22A")
+            MySkin.theme = "blue"
+        currentPage = mainPage
+    }
+
+    MyButton {
+        objectName: "btnRefresh"
+        width: 100
+        height: 30
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 10
+        font.pixelSize: 14
+        text: qsTr("刷新")
+        onClicked: boot.refresh()
+    }
+
+    Image {
+        id: plug
+        y: 100
+        width: 300
+        anchors.horizontalCenter: parent.horizontalCenter
+        fillMode: Image.PreserveAspectFit
+        source: "images/icons/plug.png"
+    }
+
+    Text {
+        anchors.top: plug.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: qsTr("请连接设备")
+        color: "white"
+        font.pixelSize: 24
+        font.family: "微软雅黑"
+    }
+}

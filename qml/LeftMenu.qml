@@ -1,0 +1,39 @@
+import QtQuick 2.15
+
+// The device column: what is attached, as a picture and a name. It takes no input.
+Column {
+    id: menu
+
+    property int w
+    property string deviceName
+    property string deviceImg
+
+    width: w
+
+    Text {
+        width: menu.w
+        height: 40
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: qsTr("设备列表")
+        color: "white"
+        font.pixelSize: 18
+        font.family: "Microsoft YaHei"
+    }
+
+    Image {
+        objectName: "deviceImage"
+        width: menu.w
+        fillMode: Image.PreserveAspectFit
+        source: menu.deviceImg
+    }
+
+    Text {
+        objectName: "deviceName"
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: menu.deviceName
+        color: "white"
+        font.pixelSize: 16
+        font.family: "Microsoft YaHei"
+    }
+}

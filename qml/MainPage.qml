@@ -1,0 +1,100 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import com.velmora.keyboard 1.0
+
+// Device column, key view and function area; holds the state the key view and the panels share.
+Item {
+    id: page
+    objectName: "mainPage"
+
+    property real currentTouchValue: 2.00
+    property var keyButtonList: []
+    property var keycodes: []
+
+    width: myWindow.width
+    height: myWindow.height
+    anchors.centerIn: parent
+
+    // Clears every frame, current mark and travel text on screen; sends nothing.
+    function resetAllKey() {
+        for (let i = 0; i < keyButtonList.length; ++i) {
+            const button = keyButtonList[i]
+            button.touchValue = "0"
+            button.selectKey(false)
+            button.isCurrentSelect = false
+        }
+    }
+
+    // Reads every key's travel from the board and shows it on its key.
+    function getTouchDeepValue() {
+        Keyboard.getKeyDepthValue()
+        const keys = Keyboard.usKeyList
+        const count = Math.min(keys.length, keyButtonList.length)
+        for (let i = 0; i < count; ++i)
+            keyButtonList[i].touchValue = keys[i].deep
+    }
+
+    // Frames the keys that send several codes; frames already shown stay.
+    function getMultiCodeKey() {
+        Keyboard.getPressKeyModel()
+        const keys = Keyboard.usKeyList
+        const count = Math.min(keys.length, keyButtonList.length)
+        for (let i = 0; i < count; ++i) {
+            if (keys[i].keyMode === 3) {
+                keyButtonList[i].isCurrentSelect = false
+                keyButtonList[i].selectKey(true)
+            }
+        }
+    }
+
+    Row {
+        anchors.fill: parent
+
+        Frame {
+            id: leftPanel
+            width: 200
+            height: parent.height
+            background: Rectangle {
+                color: "#212121"
+                border.color: "#2C2C30"
+            }
+
+            LeftMenu {
+                objectName: "leftMenu"
+                w: leftPanel.availableWidth
+                deviceName: Keyboard.mode + "(USB)"
+                deviceImg: "/images/" + Keyboard.mode
+            }
+        }
+
+        Frame {
+            id: rightPanel
+            width: parent.width - leftPanel.width
+            height: parent.height
+            background: Rectangle {
+                color: "#17171A"
+                border.color: "#2C2C30"
+            }
+
+            Column {
+                anchors.fill: parent
+
+                RightKeyboard {
+                    id: myRightKeyboard
+                    width: parent.width
+                    height: parent.height * 0.45
+                }
+
+                Rectangle {
+                    width: parent.width
+                    height: parent.height * 0.55
+                    color: "#17171A"
+
+                    RightFunction {
+                        anchors.fill: parent
+                    }
+                }
+            }
+        }
+    }
+}

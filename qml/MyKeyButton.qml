@@ -1,0 +1,76 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtGraphicalEffects 1.15
+
+// One key of the key view. The item sits at the board picture's origin; what it draws sits on
+// the key's hit area at (keyX, keyY).
+Item {
+    id: keyButton
+
+    property int keyX: 0
+    property int keyY: 0
+    property int keyW: 38
+    property int keyH: 42
+    property int keyIndex: -1
+    property int keyCode: 0
+    property string keyName: ""
+    property string touchValue: ""
+    property bool isSelected: false
+    property bool isCurrentSelect: false
+
+    signal keyClicked(bool selected, int index)
+
+    function selectKey(isSelect) {
+        isSelected = isSelect
+    }
+
+    Rectangle {
+        id: frame
+        objectName: "frame"
+        x: keyButton.keyX
+        y: keyButton.keyY
+        width: keyButton.keyW
+        height: keyButton.keyH
+        color: "transparent"
+        border.width: 1
+        border.color: keyButton.isCurrentSelect ? "red" : "orange"
+        visible: keyButton.isSelected
+    }
+
+    Text {
+        id: travel
+        objectName: "travel"
+        x: keyButton.keyX + 2
+        y: keyButton.keyY + 1
+        color: "lightgray"
+        text: keyButton.touchValue === "0" ? "" : keyButton.touchValue
+    }
+
+    // Made only while the frame shows: a glow on every key would cost start-up time for nothing.
+    Loader {
+        anchors.fill: frame
+        active: frame.visible
+        sourceComponent: Glow {
+            source: frame
+            color: "lightyellow"
+            radius: 4
+            samples: 8
+            spread: 0.2
+        }
+    }
+
+    AbstractButton {
+        id: hitArea
+        objectName: "hitArea"
+        x: keyButton.keyX
+        y: keyButton.keyY
+        width: keyButton.keyW
+        height: keyButton.keyH
+        text: keyButton.keyName
+        Accessible.name: keyButton.keyName
+        onClicked: {
+            keyButton.selectKey(!keyButton.isSelected)
+            keyButton.keyClicked(keyButton.isSelected, keyButton.keyIndex)
+        }
+    }
+}

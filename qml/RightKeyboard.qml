@@ -1,0 +1,33 @@
+import QtQuick 2.15
+import com.velmora.keyboard 1.0
+
+// The on-screen keyboard: the logo, the board view of the attached model, and the lighting
+// preview the lighting panel writes.
+Item {
+    id: keyView
+    objectName: "myRightKeyboard"
+
+    property color backgroundColor: "transparent"
+    property bool isTwinkleEffect: false
+    property bool isBreathEffect: false
+    property string effectImgPath: ""
+    property string colorEffectImgPath: ""
+    property bool isShowStaticImage: true
+
+    readonly property Item boardView: boardLoader.item
+
+    Image {
+        width: 180
+        fillMode: Image.PreserveAspectFit
+        source: "images/tx11a/TX11AmagHElogo.png"
+    }
+
+    Loader {
+        id: boardLoader
+        anchors.centerIn: parent
+    }
+
+    // Loaded once: the main page, and so the board on screen, stays for the whole run.
+    Component.onCompleted: boardLoader.source = Keyboard.mode === "NR22A" ? "keyboards/NR22A.qml"
+                                                                          : "keyboards/PL33.qml"
+}

@@ -1,0 +1,126 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+import com.velmora.keyboard 1.0
+import ".."
+
+// A board picture with a key button on every key, placed from the key geometry, and the
+// click rules of each function mode. PL33.qml and NR22A.qml give it their board.
+Item {
+    id: view
+
+    property var board          // the board entry of KeyGeometry.js
+    property var keys           // its key list, in key-list order
+    // The unlit board beneath a picture whose gaps between keycaps are transparent.
+    property url staticSource: ""
+    property bool showStatic: false
+    // Which key code the board's own Fn key carries, where it has one.
+    property int fnCode: 0
+    // Mask the lighting preview by the picture's own transparency (gaps see-through), or,
+    // for an opaque picture, by the keys' hit areas.
+    property bool maskByPicture: true
+
+    readonly property alias picture: picture
+    readonly property alias keyRepeater: keyRepeater
+
+    width: board.width
+    height: Math.round(board.width * board.sourceHeight / board.sourceWidth)
+
+    function keyCodeOf(name) {
+        if (name === "Fn" && fnCode !== 0)
+            return fnCode
+        const code = Keyboard["KEY_" + name]
+        return code === undefined ? 0 : code
+    }
+
+    function onKeyClicked(selected, index) {
+        const clicked = keyButtonList[index]
+        if (currentFun === MyFun.Fun.TouchConfig) {
+            for (let i = 0; i < keyButtonList.length; ++i)
+                keyButtonList[i].isCurrentSelect = false
+            clicked.isCurrentSelect = true
+            clicked.touchValue = Number(currentTouchValue).toFixed(2)
+        } else if (currentFun === MyFun.Fun.AdvancedConfig) {
+            const keyObjects = Keyboard.usKeyList
+            for (let i = 0; i < keyButtonList.length; ++i) {
+                // No key object at a position (unknown model): an ordinary key.
+                const multi = i < keyObjects.length && keyObjects[i].keyMode === 3
+                keyButtonList[i].selectKey(multi)
+                keyButtonList[i].isCurrentSelect = false
+            }
+            clicked.selectKey(true)
+            clicked.isCurrentSelect = true
+            const codes = Keyboard.getMultiCodeValue(index)
+            const count = Math.min(codes.length, keycodes.length)
+            for (let k = 0; k < count; ++k)
+                keycodes[k].content = codes[k] === "NoEvent" ? "" : codes[k]
+        }
+    }
+
+    Image {
+        objectName: "staticPicture"
+        anchors.fill: parent
+        source: view.staticSource
+        visible: view.showStatic && view.staticSource != ""
+    }
+
+    Image {
+        id: picture
+        objectName: "boardPicture"
+        anchors.fill: parent
+        source: "../images/" + view.board.picture + ".png"
+    }
+
+    LightPreview {
+        id: light
+        anchors.fill: parent
+        visible: false
+    }
+
+    Item {
+        id: keyMask
+        anchors.fill: parent
+        visible: false
+        Repeater {
+            model: view.maskByPicture ? [] : view.keys
+            Rectangle {
+                x: modelData.x - 2
+                y: modelData.y - 2
+                width: modelData.w + 4
+                height: modelData.h + 4
+                radius: 4
+            }
+        }
+    }
+
+    OpacityMask {
+        objectName: "lightPreview"
+        anchors.fill: parent
+        source: light
+        maskSource: view.maskByPicture ? picture : keyMask
+        visible: light.lit
+    }
+
+    Repeater {
+        id: keyRepeater
+        model: view.keys
+        MyKeyButton {
+            keyX: modelData.x
+            keyY: modelData.y
+            keyW: modelData.w
+            keyH: modelData.h
+            keyCode: view.keyCodeOf(modelData.key)
+            keyName: modelData.key
+        }
+    }
+
+    Component.onCompleted: {
+        const buttons = []
+        for (let i = 0; i < keyRepeater.count; ++i) {
+            const button = keyRepeater.itemAt(i)
+            button.keyIndex = i
+            button.keyClicked.connect(view.onKeyClicked)
+            buttons.push(button)
+        }
+        keyButtonList = buttons
+    }
+}
