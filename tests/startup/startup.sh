@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Start-up checks of the built program: startup.sh PROGRAM CASE
+#   board      --simulate=NR22A to its first frame: exit 0, the trace starts with the discovery,
+#              the missing translation is reported
+#   badroot    a root document that does not compile: exit code 255 (-1)
+#   help       --help: exit 0 and the usage text
+#   version    --version: exit 0 and the version
+#   badmodel   --simulate=XYZ: exit 2 and the reason
+set -uo pipefail
+program=$1
+case=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export ORVANTA_BOARD_STATE=$work/flash.json ORVANTA_TRACE=$work/trace.txt
+export ORVANTA_EXIT_AFTER_FIRST_FRAME=1
+unset ORVANTA_SIMULATE ORVANTA_ROOT_URL
+cd "$work"
+
+fail() { echo "FAIL: $*"; echo "--- output"; cat "$work/out.txt"; exit 1; }
+expect_rc() { [[ $rc -eq $1 ]] || fail "exit code $rc, expected $1"; }
+expect_out() { grep -qF -- "$1" "$work/out.txt" || fail "no \"$1\" in the output"; }
+
+run() {
+  timeout 60 "$program" "$@" >"$work/out.txt" 2>&1
+  rc=$?
+}
+
+case $case in
+  board)
+    run --simulate=NR22A
+    expect_rc 0
+    expect_out "failed to load translation file"
+    expect_out "pid:3080,mode:NR22A"
+    expect_out "first frame after"
+    first=$(head -n 1 "$work/trace.txt")
+    [[ "$first" == "find -> 3080 NR22A" ]] || fail "first trace line \"$first\""
+    ;;
+  badroot)
+    ORVANTA_ROOT_URL=file://$here/broken.qml run --simulate=TX11A
+    expect_rc 255
+    ;;
+  help)
+    run --help
+    expect_rc 0
+    expect_out "Usage: orvanta [--simulate[=MODEL]]"
+    ;;
+  version)
+    run --version
+    expect_rc 0
+    expect_out "orvanta 1.0.3"
+    ;;
+  badmodel)
+    run --simulate=XYZ
+    expect_rc 2
+    expect_out 'unknown model "XYZ"'
+    ;;
+  *)
+    echo "unknown case $case"
+    exit 2
+    ;;
+esac
+echo "PASS: $case"
