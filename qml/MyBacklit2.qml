@@ -7,6 +7,7 @@ import "js/CommonFunction.js" as Common
 // it is chosen, with the chosen effect mirrored in the key view's preview properties.
 Item {
     id: root
+    objectName: "myBacklit"
 
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
