@@ -147,12 +147,9 @@ bool HidapiBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uch
         const int got = hid_read_timeout(m_device, in.data(), in.size(), left);
         if (got <= 0)
             return false;
-        if (in[0] != kExchangeReportId)
+        if (in[0] != kExchangeReportId || in[kSequenceOffset] != sequence)
             continue;
-        if (got < kPayloadOffset)
-            return false;
-        if (in[kSequenceOffset] != sequence)
-            continue;
+        // The answer to this frame: refused, or cut short, is a failed exchange.
         const int n = in[kLengthOffset];
         if (in[kStatusOffset] != 0 || got < kPayloadOffset + n)
             return false;
