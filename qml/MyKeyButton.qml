@@ -46,22 +46,32 @@ Item {
         text: keyButton.touchValue === "0" ? "" : keyButton.touchValue
     }
 
-    // Made only while the frame shows: a glow on every key would cost start-up time for nothing.
-    Loader {
-        anchors.fill: frame
-        active: frame.visible
-        sourceComponent: Glow {
+    // Made on the first selection: a glow on every key would cost start-up time for nothing.
+    property Item glow: null
+
+    Component {
+        id: glowComponent
+        Glow {
+            anchors.fill: frame
+            z: 1
             source: frame
             color: "lightyellow"
             radius: 4
             samples: 8
             spread: 0.2
+            visible: frame.visible
         }
+    }
+
+    onIsSelectedChanged: {
+        if (isSelected && !glow)
+            glow = glowComponent.createObject(keyButton)
     }
 
     AbstractButton {
         id: hitArea
         objectName: "hitArea"
+        z: 2
         x: keyButton.keyX
         y: keyButton.keyY
         width: keyButton.keyW

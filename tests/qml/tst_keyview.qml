@@ -85,6 +85,21 @@ TestCase {
         compare(TestBoard.frames(), [], "travel mode only selects")
     }
 
+    function test_glow_follows_the_frame() {
+        compare(buttons[6].glow, null, "no glow made before the key is first selected")
+        buttons[6].selectKey(true)
+        const glow = buttons[6].glow
+        verify(glow && glow.visible)
+        compare(String(glow.color), "#ffffe0")
+        compare([glow.radius, glow.samples, glow.spread], [4, 8, 0.2])
+        compare(glow.source, frame(6))
+        buttons[6].selectKey(false)
+        compare(glow.visible, false)
+        buttons[6].selectKey(true)
+        compare(buttons[6].glow, glow, "made once")
+        verify(glow.visible)
+    }
+
     function test_free_selection_data() {
         return [
             { tag: "lighting", fun: MyFun.Fun.BacklitConfig },
