@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QtGlobal>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -44,14 +45,6 @@ bool layoutHas(const std::vector<layouts::KeyDef> &layout, uchar scanCode)
     return false;
 }
 
-QJsonArray toArray(const std::vector<uchar> &v)
-{
-    QJsonArray a;
-    for (uchar x : v)
-        a.append(int(x));
-    return a;
-}
-
 bool readBytes(const QJsonValue &value, size_t count, int max, std::vector<int> &out)
 {
     if (!value.isArray())
@@ -71,33 +64,118 @@ bool readBytes(const QJsonValue &value, size_t count, int max, std::vector<int> 
     return true;
 }
 
-QJsonObject settingsToJson(const SimulatedBoard::Settings &s)
+// The flash file is written as text directly: building it through QJsonObject cost about a
+// millisecond per write, most of a command's time beyond its pauses. fromJson reads it back,
+// and toJson parses this same text, so the text below is the one definition of the format.
+using Field = std::pair<const char *, QByteArray>;
+
+QByteArray jsonObject(std::initializer_list<Field> fields)
 {
-    QJsonObject o;
-    o["keyModes"] = toArray(s.keyModes);
-    QJsonArray travels;
-    for (quint16 t : s.travels)
-        travels.append(int(t));
-    o["travels"] = travels;
-    QJsonObject rt;
-    for (const auto &[code, v] : s.rapidTrigger)
-        rt[QString::number(code)] = QJsonArray{int(v[0]), int(v[1])};
-    o["rapidTrigger"] = rt;
-    QJsonObject dz;
-    for (const auto &[code, v] : s.deadZones)
-        dz[QString::number(code)] = int(v);
-    o["deadZones"] = dz;
-    QJsonObject mc;
-    for (const auto &[code, v] : s.multiCodes)
-        mc[QString::number(code)] = toArray(std::vector<uchar>(v.begin(), v.end()));
-    o["multiCodes"] = mc;
-    o["antiShake"] = int(s.antiShake);
-    o["reportRate"] = int(s.reportRate);
-    o["effect"] = int(s.effect);
-    o["colour"] = toArray(std::vector<uchar>(s.colour.begin(), s.colour.end()));
-    o["brightness"] = int(s.brightness);
-    o["speed"] = int(s.speed);
-    return o;
+    QByteArray out("{");
+    for (const Field &f : fields) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        out += f.first;
+        out += "\":";
+        out += f.second;
+    }
+    out += '}';
+    return out;
+}
+
+void appendNumber(QByteArray &out, qint64 n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, int(end - digits));
+}
+
+QByteArray jsonNumber(qint64 n)
+{
+    QByteArray out;
+    appendNumber(out, n);
+    return out;
+}
+
+QByteArray jsonString(const QString &text)
+{
+    // Qt's own writer does the escaping; only the brackets of the one-element array go.
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+template<typename Container>
+QByteArray jsonNumbers(const Container &values)
+{
+    QByteArray out;
+    out.reserve(int(values.size()) * 4 + 2);
+    out += '[';
+    for (const auto v : values) {
+        if (out.size() > 1)
+            out += ',';
+        appendNumber(out, qint64(v));
+    }
+    out += ']';
+    return out;
+}
+
+// A map keyed by scan code, as an object with the codes as decimal names.
+template<typename Map, typename Value>
+QByteArray jsonByCode(const Map &map, Value value)
+{
+    QByteArray out("{");
+    for (const auto &[code, v] : map) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"';
+        appendNumber(out, code);
+        out += "\":";
+        out += value(v);
+    }
+    out += '}';
+    return out;
+}
+
+QByteArray settingsText(const SimulatedBoard::Settings &s)
+{
+    return jsonObject({
+        {"keyModes", jsonNumbers(s.keyModes)},
+        {"travels", jsonNumbers(s.travels)},
+        {"rapidTrigger", jsonByCode(s.rapidTrigger, [](const auto &v) { return jsonNumbers(v); })},
+        {"deadZones", jsonByCode(s.deadZones, [](quint16 v) { return jsonNumber(v); })},
+        {"multiCodes", jsonByCode(s.multiCodes, [](const auto &v) { return jsonNumbers(v); })},
+        {"antiShake", jsonNumber(s.antiShake)},
+        {"reportRate", jsonNumber(s.reportRate)},
+        {"effect", jsonNumber(s.effect)},
+        {"colour", jsonNumbers(s.colour)},
+        {"brightness", jsonNumber(s.brightness)},
+        {"speed", jsonNumber(s.speed)},
+    });
+}
+
+QByteArray stateText(const SimulatedBoard::State &st, int format)
+{
+    QByteArray profiles("[");
+    for (const SimulatedBoard::Settings &p : st.profiles) {
+        if (profiles.size() > 1)
+            profiles += ',';
+        profiles += settingsText(p);
+    }
+    profiles += ']';
+    return jsonObject({
+        {"format", jsonNumber(format)},
+        {"model", jsonString(st.model)},
+        {"pid", jsonNumber(st.pid)},
+        {"plugged", st.plugged ? QByteArray("true") : QByteArray("false")},
+        {"version", jsonString(st.version)},
+        {"activeProfile", jsonNumber(st.activeProfile)},
+        {"calibrationMs", jsonNumber(st.calibrationMs)},
+        {"calibration", jsonObject({{"keys", jsonNumbers(st.calibrationKeys)},
+                                    {"endsAt", jsonNumber(st.calibrationEndsAt)}})},
+        {"current", settingsText(st.current)},
+        {"profiles", profiles},
+    });
 }
 
 bool scanKey(const QString &text, uchar &code)
@@ -179,6 +257,11 @@ SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
 {
 }
 
+SimulatedBoard::~SimulatedBoard()
+{
+    flush();
+}
+
 QString SimulatedBoard::defaultVersion(const QString &)
 {
     return QStringLiteral("V1.0.3");
@@ -215,24 +298,7 @@ quint32 SimulatedBoard::pid() const
 
 QJsonObject SimulatedBoard::toJson(const State &st)
 {
-    QJsonObject o;
-    o["format"] = kFormat;
-    o["model"] = st.model;
-    o["pid"] = int(st.pid);
-    o["plugged"] = st.plugged;
-    o["version"] = st.version;
-    o["activeProfile"] = st.activeProfile;
-    o["calibrationMs"] = st.calibrationMs;
-    QJsonObject cal;
-    cal["keys"] = toArray(st.calibrationKeys);
-    cal["endsAt"] = double(st.calibrationEndsAt);
-    o["calibration"] = cal;
-    o["current"] = settingsToJson(st.current);
-    QJsonArray profiles;
-    for (const Settings &p : st.profiles)
-        profiles.append(settingsToJson(p));
-    o["profiles"] = profiles;
-    return o;
+    return QJsonDocument::fromJson(stateText(st, kFormat)).object();
 }
 
 bool SimulatedBoard::fromJson(const QJsonObject &o, const QString &model, State &st)
@@ -289,7 +355,7 @@ void SimulatedBoard::store(const State &st) const
         qWarning("simulated board: cannot write %s", qPrintable(temp));
         return;
     }
-    file.write(QJsonDocument(toJson(st)).toJson(QJsonDocument::Compact));
+    file.write(stateText(st, kFormat));
     file.close();
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_path).constData()) != 0) {
         QFile::remove(m_path);
@@ -297,33 +363,43 @@ void SimulatedBoard::store(const State &st) const
     }
 }
 
+void SimulatedBoard::flush()
+{
+    if (!m_dirty)
+        return;
+    store(m_cached);
+    m_dirty = false;
+}
+
 SimulatedBoard::State SimulatedBoard::state() const
 {
-    return load();
+    return m_openDepth > 0 ? m_cached : load();
 }
 
 void SimulatedBoard::setState(const State &st)
 {
     store(st);
-    if (m_openDepth > 0)
+    if (m_openDepth > 0) {
         m_cached = st;
+        m_dirty = false;
+    }
 }
 
 void SimulatedBoard::setPlugged(bool plugged)
 {
-    State st = load();
+    State st = state();
     st.plugged = plugged;
     setState(st);
 }
 
 bool SimulatedBoard::isPlugged() const
 {
-    return load().plugged;
+    return state().plugged;
 }
 
 bool SimulatedBoard::writeFirmware(const QString &version)
 {
-    State st = load();
+    State st = state();
     if (!st.plugged)
         return false;
     st.version = version;
@@ -345,8 +421,10 @@ void SimulatedBoard::close()
 {
     if (m_openDepth == 0)
         return;
-    if (--m_openDepth == 0)
+    if (--m_openDepth == 0) {
         m_opened = false;
+        flush();
+    }
 }
 
 bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength)
@@ -365,7 +443,7 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
         || next.calibrationKeys != m_cached.calibrationKeys;
     if (changed) {
         m_cached = next;
-        store(m_cached);
+        m_dirty = true;
     }
     if (m_truncateTo >= 0 && out.size() > m_truncateTo)
         out.truncate(m_truncateTo);

@@ -1,8 +1,10 @@
 #pragma once
 // A model of one board of the family, answering every opcode the way the firmware does. Its
-// flash memory is a JSON file: read at every (outermost) open and by find, written back after
-// every change, so a restarted program finds what was set and other processes (the flasher,
-// the plug command) can change the board between two commands.
+// flash memory is a JSON file: read at every (outermost) open and by find, written back at the
+// outermost close when a command changed something, so a restarted program finds what was set
+// and other processes (the flasher, the plug command) can change the board between two
+// commands. Writing once per command rather than once per frame keeps a command of a few hundred
+// frames from spending its time rewriting the file.
 
 #include "device/usbaccess.h"
 
@@ -55,6 +57,7 @@ public:
     // model is one of TX11A, TX11B, PL33, NR22A. A missing or damaged file, or one that holds
     // another model, reads as a fresh board.
     SimulatedBoard(const QString &model, const QString &flashPath);
+    ~SimulatedBoard() override;
 
     static State freshState(const QString &model);
     static QString defaultFlashPath(const QString &model);
@@ -71,7 +74,8 @@ public:
     QString flashPath() const { return m_path; }
     quint32 pid() const;
 
-    // The flash contents as the file holds them now.
+    // The flash contents: as the file holds them now, or while open, as the open command has
+    // made them so far.
     State state() const;
     void setState(const State &state);
 
@@ -95,6 +99,8 @@ public:
 private:
     State load() const;
     void store(const State &state) const;
+    // Writes what the open command changed.
+    void flush();
     // One frame as the firmware handles it: false, with state untouched, for a malformed or
     // unknown frame.
     bool apply(State &state, const QByteArray &frame, QByteArray &reply) const;
@@ -103,7 +109,8 @@ private:
     QString m_path;
     int m_openDepth = 0;
     bool m_opened = false;   // the outermost open named this board
-    State m_cached;          // the state read at the outermost open
+    State m_cached;          // the state read at the outermost open, with the command's changes
+    bool m_dirty = false;    // m_cached holds changes the file does not have yet
     int m_failCountdown = 0;
     int m_truncateTo = -1;
 };
