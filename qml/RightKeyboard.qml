@@ -17,14 +17,18 @@ Item {
     readonly property Item boardView: boardLoader.item
 
     Image {
+        id: logo
+        objectName: "logo"
         width: 180
         fillMode: Image.PreserveAspectFit
         source: "images/tx11a/TX11AmagHElogo.png"
     }
 
+    // Centred; only a window too narrow for both moves the board right, off the logo.
     Loader {
         id: boardLoader
-        anchors.centerIn: parent
+        x: Math.max((keyView.width - width) / 2, logo.width + 8)
+        anchors.verticalCenter: parent.verticalCenter
     }
 
     // Loaded once: the main page, and so the board on screen, stays for the whole run.

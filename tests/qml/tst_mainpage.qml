@@ -75,11 +75,17 @@ TestCase {
     function test_key_view_layout() {
         const keyView = findChild(page, "myRightKeyboard")
         const view = keyView.boardView
-        // The upper 45 % of the right panel, the board centred in it.
+        const logo = findChild(keyView, "logo")
+        // The upper 45 % of the right panel, the board centred in it, clear of the logo.
         fuzzyCompare(keyView.height, (870 - 2 * 12) * 0.45, 1)
-        const centre = view.mapToItem(keyView, view.width / 2, view.height / 2)
-        fuzzyCompare(centre.x, keyView.width / 2, 1)
-        fuzzyCompare(centre.y, keyView.height / 2, 1)
+        compare(logo.width, 180)
+        const centre = function () { return view.mapToItem(keyView, view.width / 2, view.height / 2) }
+        fuzzyCompare(centre().y, keyView.height / 2, 1)
+        verify(view.mapToItem(keyView, 0, 0).x >= logo.width, "the board leaves the logo visible")
+        window.width = 1920
+        tryVerify(function () { return Math.abs(centre().x - keyView.width / 2) <= 1 }, 1000,
+                  "centred where the window is wide enough")
+        window.width = 1600
     }
 
     function test_window_minimum_size() {
