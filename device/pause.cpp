@@ -1,6 +1,7 @@
 #include "device/pause.h"
 
-#include <QThread>
+#include <chrono>
+#include <thread>
 
 namespace device {
 
@@ -14,10 +15,19 @@ Sleeper &sleeper()
 
 void pauseMs(int ms)
 {
-    if (sleeper())
+    if (sleeper()) {
         sleeper()(ms);
-    else
-        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    // The system's sleep overshoots by a few hundred microseconds, which over the 200 pauses of
+    // a rapid-trigger command adds seconds' hundredths the board does not need. Sleep short of
+    // the deadline, then wait out the rest.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    if (ms > 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms - 1));
+    while (Clock::now() < deadline)
+        std::this_thread::yield();
 }
 
 Sleeper setSleeper(Sleeper s)
