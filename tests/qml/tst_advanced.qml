@@ -57,7 +57,7 @@ TestCase {
         verify(TestBoard.setState(st))
         for (const f of fields)
             f.content = ""
-        clickItem(findByText(page, "高级配置"))
+        clickItem(findChild(page, "tabAdvanced"))
         compare(window.currentFun, MyFun.Fun.AdvancedConfig)
         TestBoard.clear()
     }
@@ -69,17 +69,6 @@ TestCase {
         const held = item.data || []
         for (let i = 0; i < held.length; ++i) {
             const found = findDialog(held[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-
-    function findByText(item, text) {
-        if (item.text === text && item.visible)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findByText(item.children[i], text)
             if (found)
                 return found
         }
@@ -163,7 +152,7 @@ TestCase {
         clickKey(keyB)
         compare(contents(), ["Escape", "A", "", "", "", ""])
         clickItem(fields[3])
-        clickItem(findByText(editor, "新建"))
+        clickItem(findChild(editor, "btnNew"))
         compare(contents(), ["", "", "", "", "", ""])
         verify(fields[0].isSelected, "the focus goes back to slot 1")
         verify(!fields[3].isSelected)
@@ -183,7 +172,7 @@ TestCase {
 
     function test_download_keeps_other_multi_code_keys() {
         TestBoard.setKeyMode(keyEsc, 3)
-        clickItem(findByText(page, "高级配置"))   // reads the modes again
+        clickItem(findChild(page, "tabAdvanced"))   // reads the modes again
         clickKey(keyA)
         TestBoard.clear()
         clickItem(findChild(editor, "btnDown"))
@@ -243,7 +232,7 @@ TestCase {
 
     function test_every_chip_sends_its_code(data) {
         clickKey(keyA)
-        clickItem(findByText(editor, "新建"))   // the key's last binding was loaded
+        clickItem(findChild(editor, "btnNew"))   // the key's last binding was loaded
         const codes = ["", "", "", "", "", ""]
         for (let k = 0; k < data.chips.length; ++k) {
             clickItem(fields[k])
@@ -293,8 +282,8 @@ TestCase {
     function test_tab_choice_selects_slot_one() {
         clickItem(fields[5])
         verify(fields[5].isSelected)
-        clickItem(findByText(page, "性能"))
-        clickItem(findByText(page, "高级配置"))
+        clickItem(findChild(page, "tabPerformance"))
+        clickItem(findChild(page, "tabAdvanced"))
         verify(fields[0].isSelected)
         verify(fields.slice(1).every(f => !f.isSelected))
     }
