@@ -1,0 +1,97 @@
+// orvanta-artwork: draws every picture of the program.
+//   orvanta-artwork --geometry qml/keyboards/KeyGeometry.js --images images --work DIR
+// PNG pictures go straight into the images folder. Animations and the icon sizes go into the
+// work folder as frames, listed in DIR/manifest.txt for render.sh to assemble, since Qt
+// writes neither GIF animations nor icons with several sizes.
+
+#include "device/models.h"
+#include "tools/artwork/animations.h"
+#include "tools/artwork/geometry.h"
+#include "tools/artwork/pictures.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace artwork;
+
+namespace {
+
+// Pictures that are kept are packed hard; frames only pass on to ImageMagick.
+bool save(const QImage &img, const QString &path, int quality = 0)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    if (img.save(path, "PNG", quality))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Fonts need a GUI application, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the pictures of Orvanta."));
+    parser.addHelpOption();
+    const QCommandLineOption geometryOpt(QStringLiteral("geometry"), QStringLiteral("KeyGeometry.js"), QStringLiteral("file"));
+    const QCommandLineOption imagesOpt(QStringLiteral("images"), QStringLiteral("images folder to fill"), QStringLiteral("dir"));
+    const QCommandLineOption workOpt(QStringLiteral("work"), QStringLiteral("folder for frames and the manifest"), QStringLiteral("dir"));
+    parser.addOptions({geometryOpt, imagesOpt, workOpt});
+    parser.process(app);
+    if (!parser.isSet(geometryOpt) || !parser.isSet(imagesOpt) || !parser.isSet(workOpt)) {
+        std::fprintf(stderr, "orvanta-artwork: --geometry, --images and --work are required\n");
+        return 2;
+    }
+
+    Geometry geometry;
+    QString error;
+    if (!loadGeometry(parser.value(geometryOpt), &geometry, &error)) {
+        std::fprintf(stderr, "orvanta-artwork: %s\n", qPrintable(error));
+        return 1;
+    }
+    const QDir images(parser.value(imagesOpt));
+    const QDir work(parser.value(workOpt));
+    bool ok = true;
+
+    // One board picture per model, named as the device column asks for it; TX11A's and
+    // NR22A's are the key views' pictures as well.
+    for (const models::BoardModel &m : models::kModels) {
+        const QString model = QLatin1String(m.name);
+        const Board &board = m.keyCount == geometry.board104.hits.size() ? geometry.board104 : geometry.board68;
+        ok &= save(boardPicture(board, caseStyleFor(model)), images.filePath(model + ".png"));
+    }
+    ok &= save(staticPicture(geometry.board68, caseStyleFor(geometry.board68.picture)),
+               images.filePath(geometry.board68.picture + "_Static.png"));
+    ok &= save(logoPicture(), images.filePath("tx11a/TX11AmagHElogo.png"));
+    ok &= save(plugPicture(), images.filePath("icons/plug.png"));
+    ok &= save(switchBodyPicture(), images.filePath("icons/switch.png"));
+    ok &= save(switchTopPicture(), images.filePath("icons/switch_over.png"));
+    ok &= save(appIcon(256), images.filePath("icons/orvanta.png"));
+
+    QDir().mkpath(work.path());
+    QFile manifestFile(work.filePath("manifest.txt"));
+    if (!manifestFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(manifestFile.fileName()));
+        return 1;
+    }
+    QTextStream manifest(&manifestFile);
+    for (const Animation &a : lightingAnimations(geometry.board68)) {
+        const QString dir = QFileInfo(a.file).completeBaseName();
+        for (int n = 0; n < a.frameCount; ++n)
+            ok &= save(a.frame(n), work.filePath(QStringLiteral("%1/%2.png").arg(dir).arg(n, 3, 10, QLatin1Char('0'))), 90);
+        manifest << "gif " << a.delay << ' ' << dir << ' ' << a.file << '\n';
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        ok &= save(appIcon(size), work.filePath(QStringLiteral("icon/%1.png").arg(size, 3, 10, QLatin1Char('0'))));
+    manifest << "ico icon orvanta.ico\n";
+    return ok ? 0 : 1;
+}
