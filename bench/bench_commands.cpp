@@ -39,7 +39,7 @@ struct Bench
         device::setSleeper([this](int ms) {
             requested += ms;
             const auto start = Clock::now();
-            QThread::msleep(static_cast<unsigned long>(ms));
+            device::sleepUntilElapsed(ms);
             slept += msSince(start);
         });
     }

@@ -15,10 +15,14 @@ Sleeper &sleeper()
 
 void pauseMs(int ms)
 {
-    if (sleeper()) {
+    if (sleeper())
         sleeper()(ms);
-        return;
-    }
+    else
+        sleepUntilElapsed(ms);
+}
+
+void sleepUntilElapsed(int ms)
+{
     // The system's sleep overshoots by a few hundred microseconds, which over the 200 pauses of
     // a rapid-trigger command adds seconds' hundredths the board does not need. Sleep short of
     // the deadline, then wait out the rest.

@@ -7,6 +7,8 @@
 namespace device {
 
 void pauseMs(int ms);
+// What pauseMs does when no sleeper is set: a sleep that ends on its deadline.
+void sleepUntilElapsed(int ms);
 
 using Sleeper = std::function<void(int ms)>;
 // Returns the previous sleeper; an empty function restores the real sleep.
