@@ -15,12 +15,17 @@ Item {
     property bool showStatic: false
     // Which key code the board's own Fn key carries, where it has one.
     property int fnCode: 0
-    // Mask the lighting preview by the picture's own transparency (gaps see-through), or,
-    // for an opaque picture, by the keys' hit areas.
+    // The lighting preview covers each key's hit area grown by these margins: to the keycap's
+    // edge, so the case stays dark. Where the picture's gaps are see-through it is also cut
+    // by the picture's transparency, so the margins may reach into the gaps.
     property bool maskByPicture: true
+    property real keyMarginX: 2
+    property real keyMarginY: 2
 
     readonly property alias picture: picture
     readonly property alias keyRepeater: keyRepeater
+    // The preview as shown: masked to the keys, and on a see-through picture to its keycaps.
+    readonly property Item lightPreview: maskByPicture ? overKeysInPicture : overKeys
 
     width: board.width
     height: Math.round(board.width * board.sourceHeight / board.sourceWidth)
@@ -81,23 +86,31 @@ Item {
         anchors.fill: parent
         visible: false
         Repeater {
-            model: view.maskByPicture ? [] : view.keys
+            model: view.keys
             Rectangle {
-                x: modelData.x - 2
-                y: modelData.y - 2
-                width: modelData.w + 4
-                height: modelData.h + 4
+                x: modelData.x - view.keyMarginX
+                y: modelData.y - view.keyMarginY
+                width: modelData.w + 2 * view.keyMarginX
+                height: modelData.h + 2 * view.keyMarginY
                 radius: 4
             }
         }
     }
 
     OpacityMask {
-        objectName: "lightPreview"
+        id: overKeys
         anchors.fill: parent
         source: light
-        maskSource: view.maskByPicture ? picture : keyMask
-        visible: light.lit
+        maskSource: keyMask
+        visible: !view.maskByPicture && light.lit
+    }
+
+    OpacityMask {
+        id: overKeysInPicture
+        anchors.fill: parent
+        source: overKeys
+        maskSource: picture
+        visible: view.maskByPicture && light.lit
     }
 
     Repeater {

@@ -26,7 +26,6 @@ Item {
         objectName: "wash"
         anchors.fill: parent
         color: preview.washColour
-        visible: preview.washColour.a > 0
         opacity: 0.55 * preview.breath * (preview.blinkOn ? 1 : 0)
     }
 

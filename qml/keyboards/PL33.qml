@@ -12,4 +12,7 @@ BoardView {
     showStatic: isShowBGImage
     fnCode: 1
     maskByPicture: true
+    // Half the free space between neighbouring hit areas: the keycaps end there.
+    keyMarginX: 11
+    keyMarginY: 9
 }

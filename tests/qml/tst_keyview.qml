@@ -205,7 +205,7 @@ TestCase {
 
     function test_preview_layers() {
         const view = keyView.boardView
-        const preview = findChild(view, "lightPreview")
+        const preview = view.lightPreview
         const wash = findChild(view, "wash")
         compare(preview.visible, false, "the unlit board at first")
         keyView.isShowStaticImage = false
@@ -214,8 +214,8 @@ TestCase {
         verify(findChild(view, "veil").opacity > 0, "the keys darken while a light is chosen")
         compare(String(wash.color), "#ff0000")
         verify(wash.opacity > 0.5)
-        compare(preview.maskSource, fullSize ? preview.maskSource : view.picture,
-                "masked by the picture's keycaps, so the gaps stay as they are")
+        if (!fullSize)
+            compare(preview.maskSource, view.picture, "masked by the picture's keycaps, so the gaps stay as they are")
         if (!fullSize)
             compare(findChild(view, "staticPicture").visible, true)
 
