@@ -168,7 +168,7 @@ TEST_P(MisplacedKeycap, IsCaught)
     const Board &board = geometry().board68;
     QImage img = artwork::boardPicture(board, artwork::caseStyleFor("TX11A")).convertToFormat(QImage::Format_ARGB32);
     ASSERT_TRUE(faceProblem(img, board, s.key).empty());
-    const QRect cap = artwork::layoutCaps(board, artwork::capOptionsFor(board)).at(s.key).body.toAlignedRect();
+    const QRect cap = artwork::layoutCaps(board).at(s.key).body.toAlignedRect();
     const QImage piece = img.copy(cap);
     {
         QPainter p(&img);
@@ -327,7 +327,7 @@ const KeycapMap &keycapMap()
                         for (int dx = -1; dx <= 1; ++dx)
                             if (board.rect().contains(x + dx, y + dy))
                                 m.onCap[size_t((y + dy) * board.width() + x + dx)] = true;
-        const QVector<artwork::Cap> caps = artwork::layoutCaps(b, artwork::capOptionsFor(b));
+        const QVector<artwork::Cap> caps = artwork::layoutCaps(b);
         for (int i = 0; i < caps.size(); ++i) {
             const QRect r = caps[i].body.toAlignedRect() & board.rect();
             for (int y = r.top(); y <= r.bottom(); ++y)

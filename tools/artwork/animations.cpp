@@ -52,7 +52,7 @@ void drawLitCap(QPainter &p, const Cap &cap, const Light &l, double radius)
 Animation makeAnimation(const QString &file, const QSize &size, int frames, int delay,
                         const Board &board, const QTransform &toImage, LightFn light)
 {
-    auto caps = std::make_shared<QVector<Cap>>(layoutCaps(board, capOptionsFor(board)));
+    auto caps = std::make_shared<QVector<Cap>>(layoutCaps(board));
     const QRectF bounds = capBounds(*caps);
     Animation a;
     a.file = file;

@@ -161,10 +161,13 @@ QVector<Cap> layoutCaps(const Board &board, const CapOptions &o)
         if (d >= 0)
             vs.push_back(d);
     const double regularH = median(hs), regularV = median(vs);
+    // Where rows stand close (the full-size board) a narrower gap leaves the caps room for
+    // their walls.
+    const double gap = std::min(o.gap, regularV / 5);
 
     auto reach = [&](double space, double regular) {
-        const double most = regular / 2 - o.gap / 2 + 2;
-        return space < 0 ? regular / 2 - o.gap / 2 : std::min(space / 2 - o.gap / 2, most);
+        const double most = regular / 2 - gap / 2 + 2;
+        return space < 0 ? regular / 2 - gap / 2 : std::min(space / 2 - gap / 2, most);
     };
     auto margin = [&](double r, double share) { return std::clamp(r * share, o.minMargin, o.maxMargin); };
 

@@ -47,14 +47,14 @@ struct Cap
 
 struct CapOptions
 {
-    double gap = 4;          // free space between neighbouring keycaps
+    double gap = 4;          // free space between neighbouring keycaps, at most
     double minMargin = 2;    // face margin around the hit area, at least...
     double maxMargin = 7;    // ...and at most, so a displaced face cannot hide a hit area
 };
 
 // Keycaps that tile the board: each keycap reaches halfway to its neighbours less half the
 // gap, and no further than a regular key spacing where there is no neighbour.
-QVector<Cap> layoutCaps(const Board &board, const CapOptions &options);
+QVector<Cap> layoutCaps(const Board &board, const CapOptions &options = {});
 
 // What the keycap prints for a layout legend: arrows as arrows, keypad keys without the
 // "Num " prefix, left and right modifiers without their side letter.

@@ -22,16 +22,6 @@ CaseStyle caseStyleFor(const QString &model)
     return {QColor(0x36, 0x38, 0x3E), QColor(0x20, 0x21, 0x26), red, QColor(), false};  // TX11A graphite
 }
 
-CapOptions capOptionsFor(const Board &board)
-{
-    CapOptions o;
-    // The full-size board has only a few source pixels between rows; a narrower gap leaves
-    // the caps room for their walls.
-    if (board.hits.size() > 68)
-        o.gap = 3;
-    return o;
-}
-
 namespace {
 
 constexpr double kCaseRadius = 22;
@@ -200,7 +190,7 @@ void drawBottomBrand(QPainter &p, const Frame &fr, const CaseStyle &s)
 
 QImage boardPicture(const Board &board, const CaseStyle &style)
 {
-    const QVector<Cap> caps = layoutCaps(board, capOptionsFor(board));
+    const QVector<Cap> caps = layoutCaps(board);
     const Frame fr = frameFor(board, caps);
     QImage img = blankImage(board.sourceWidth, board.sourceHeight, style.opaque ? pageColour() : Qt::transparent);
     QPainter p(&img);
@@ -230,7 +220,7 @@ QImage boardPicture(const Board &board, const CaseStyle &style)
 
 QImage staticPicture(const Board &board, const CaseStyle &style)
 {
-    const QVector<Cap> caps = layoutCaps(board, capOptionsFor(board));
+    const QVector<Cap> caps = layoutCaps(board);
     const Frame fr = frameFor(board, caps);
     QImage img = blankImage(board.sourceWidth, board.sourceHeight, pageColour());
     QPainter p(&img);

@@ -21,9 +21,6 @@ struct CaseStyle
 // Case styles of the four models; the device column tells them apart by these.
 CaseStyle caseStyleFor(const QString &model);
 
-// Keycap options for a board: the full-size board's keys stand closer together.
-CapOptions capOptionsFor(const Board &board);
-
 // A board with its keycaps and legends. Without a plate colour only the case and the caps
 // are painted, so the static picture beneath shows in the gaps.
 QImage boardPicture(const Board &board, const CaseStyle &style);
