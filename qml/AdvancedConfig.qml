@@ -96,6 +96,8 @@ Item {
         padding: 8
         spacing: 10
         layoutDirection: Qt.RightToLeft
+        // The padded buttons reach 3 pixels below the row; keep them above the panes.
+        z: 1
 
         MyButton {
             id: btnNew

@@ -16,12 +16,21 @@ TestCase {
     property var buttons
     property var fields
 
-    // Positions in the 68-key list and their scan codes.
-    readonly property int keyEsc: 0
-    readonly property int keyA: 29
-    readonly property int keyB: 47
+    // Keys by scan code, and their positions in the attached board's list.
+    readonly property int scanEsc: 0x29
     readonly property int scanA: 0x04
     readonly property int scanB: 0x05
+    property int keyEsc
+    property int keyA
+    property int keyB
+
+    function positionOf(scanCode) {
+        const keys = Keyboard.usKeyList
+        for (let i = 0; i < keys.length; ++i)
+            if (keys[i].scanCode === scanCode)
+                return i
+        fail("no key with scan code " + scanCode)
+    }
 
     function initTestCase() {
         TestBoard.recordMessages()
@@ -35,6 +44,9 @@ TestCase {
         dialog = findChild(page, "myDialog") || findDialog(page)
         verify(dialog, "the function area's message dialog")
         buttons = page.keyButtonList
+        keyEsc = positionOf(scanEsc)
+        keyA = positionOf(scanA)
+        keyB = positionOf(scanB)
         fields = []
         for (let k = 1; k <= 6; ++k)
             fields.push(findChild(editor, "keycode" + k + "a"))
