@@ -33,7 +33,6 @@ TestCase {
     }
 
     function initTestCase() {
-        TestBoard.recordMessages()
         const component = Qt.createComponent("qrc:/App.qml")
         window = component.createObject(null)
         verify(window, component.errorString())
@@ -41,7 +40,7 @@ TestCase {
         verify(page)
         editor = findChild(page, "advancedConfig")
         verify(editor, "the editor sits in the advanced page")
-        dialog = findChild(page, "myDialog") || findDialog(page)
+        dialog = findChild(page, "myDialog")
         verify(dialog, "the function area's message dialog")
         buttons = page.keyButtonList
         keyEsc = positionOf(scanEsc)
@@ -72,19 +71,6 @@ TestCase {
         clickItem(findChild(page, "tabAdvanced"))
         compare(window.currentFun, MyFun.Fun.AdvancedConfig)
         TestBoard.clear()
-    }
-
-    // The message dialog is a popup, outside the visual tree: look through every object held.
-    function findDialog(item) {
-        if (item.modal !== undefined && item.content !== undefined && typeof item.open === "function")
-            return item
-        const held = item.data || []
-        for (let i = 0; i < held.length; ++i) {
-            const found = findDialog(held[i])
-            if (found)
-                return found
-        }
-        return null
     }
 
     function clickItem(item) {
