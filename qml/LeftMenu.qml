@@ -25,7 +25,9 @@ Column {
         objectName: "deviceImage"
         width: menu.w
         fillMode: Image.PreserveAspectFit
-        source: menu.deviceImg
+        // Named with its suffix, the picture is the very one the key view shows, and both
+        // share one decoded copy instead of decoding the same file twice at start-up.
+        source: menu.deviceImg !== "" && menu.deviceImg.indexOf(".") < 0 ? menu.deviceImg + ".png" : menu.deviceImg
     }
 
     Text {

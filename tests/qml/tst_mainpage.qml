@@ -49,7 +49,11 @@ TestCase {
         const menu = findChild(page, "leftMenu")
         compare(menu.w, 200 - 2 * 12)
         compare(findChild(menu, "deviceName").text, TestBoard.model() + "(USB)")
-        compare(String(findChild(menu, "deviceImage").source), "qrc:/images/" + TestBoard.model())
+        compare(menu.deviceImg, "/images/" + TestBoard.model())
+        const picture = findChild(menu, "deviceImage")
+        compare(String(picture.source), "qrc:/images/" + TestBoard.model() + ".png")
+        compare(picture.status, Image.Ready)
+        compare(picture.width, menu.w)
         compare(menu.children[0].text, "设备列表")
     }
 
