@@ -1,0 +1,155 @@
+import QtQuick 2.15
+import QtTest 1.15
+import com.velmora.keyboard 1.0
+import "qrc:/"
+
+// The favourites tab on the real window: the configuration summary rendered into slot 1's
+// blocks, the four slot panels over the profile store, save and apply on the wire.
+FunctionTestCase {
+    name: "Favourites"
+
+    property var freshState
+    property var freshBlocks: []
+    readonly property var slots: [1, 2, 3, 4]
+
+    function initTestCase() {
+        TestBoard.recordMessages()
+        freshState = TestBoard.state()
+        openWindow()
+        // The program runs in an empty folder: no profile store yet.
+        for (const n of slots)
+            freshBlocks.push(perform(n), adv(n))
+    }
+
+    function cleanupTestCase() {
+        closeWindow()
+    }
+
+    function init() {
+        closeDialog()
+        TestBoard.setState(freshState)
+        TestBoard.clear()
+    }
+
+    function perform(n) { return item("txtFavouritePerformance" + n).text }
+    function adv(n) { return item("txtFavouriteAdv" + n).text }
+
+    // change(settings, state): edits a copy of the fresh board, the current settings first.
+    function boardWith(change) {
+        const state = JSON.parse(JSON.stringify(freshState))
+        change(state.current, state)
+        TestBoard.setState(state)
+    }
+
+    function openFavourites() {
+        click("tabFavourites")
+        compare(window.currentFun, MyFun.Fun.FavouriteConfig)
+    }
+
+    function legends(indices) {
+        const keys = Keyboard.usKeyList
+        return indices.map(i => keys[i].legend).join("，")
+    }
+
+    function test_fresh_installation_shows_not_set_everywhere() {
+        compare(freshBlocks, ["未设定", "未设定", "未设定", "未设定", "未设定", "未设定", "未设定", "未设定"])
+        for (const n of slots)
+            compare(findChild(item("favourite" + n), "btnSave" + n).text, "保存")
+    }
+
+    // Esc, 1 and 2 at 1.50; every other key, Q among them, at 2.00; A sends B at 0.5 mm and C
+    // at 1.5 mm.
+    function test_summary_of_travels_and_a_multi_code_key() {
+        const a = Keyboard.usKeyList.findIndex(k => k.scanCode === Keyboard.KEY_A)
+        boardWith(s => {
+            s.travels[0] = 150
+            s.travels[1] = 150
+            s.travels[2] = 150
+            s.keyModes[a] = 3
+        })
+        TestBoard.setMultiCodes(Keyboard.KEY_A, [Keyboard.KEY_B, 0, Keyboard.KEY_C])
+        TestBoard.clear()
+        openFavourites()
+        compare(legends([0, 1, 2]), "Esc，1，2")
+        const rest = []
+        for (let i = 3; i < keyCount; ++i)
+            rest.push(i)
+        compare(perform(1), "<b>1.50mm：</b>Esc，1，2<br/><b>2.00mm：</b>" + legends(rest) + "<br/>")
+        compare(adv(1), "<b>A：</b>0.5mm（B）1.5mm（C）<br/>")
+        const frames = TestBoard.frames()
+        compare(frames.slice(0, 3), ["67", "66", "68 " + hex(Keyboard.KEY_A)],
+                "travels read before the summary, which asks for the modes, then A's codes")
+        const messages = TestBoard.messages()
+        verify(messages.indexOf("Key: 1.50 Value: Esc，1，2") >= 0, messages)
+        verify(messages.indexOf("Key: A Value: 0.5mm（B）1.5mm（C）") >= 0, messages)
+    }
+
+    function test_multi_code_key_with_a_digit_legend_lands_in_the_performance_block() {
+        boardWith(s => { s.keyModes[1] = 3 })
+        TestBoard.setMultiCodes(Keyboard.KEY_1, [Keyboard.KEY_B])
+        openFavourites()
+        verify(perform(1).indexOf("<b>1mm：</b>0.5mm（B）<br/>") >= 0, perform(1))
+        compare(adv(1), "未设定")
+    }
+
+    function test_empty_key_list_renders_not_set_twice() {
+        const keys = Keyboard.usKeyList
+        Keyboard.usKeyList = []
+        try {
+            compare(Keyboard.usKeyList.length, 0)
+            area.loadCurFavourite()
+            compare(perform(1), "未设定")
+            compare(adv(1), "未设定")
+            compare(TestBoard.frames(), ["66"], "the key modes are still asked for")
+        } finally {
+            Keyboard.usKeyList = keys
+        }
+        compare(Keyboard.usKeyList.length, keyCount)
+    }
+
+    function test_save_stores_slot_1s_summary() {
+        openFavourites()
+        const shown = [perform(1), adv(1)]
+        TestBoard.clear()
+        click("btnSave3")
+        compare(TestBoard.frames(), ["65 03 11"])
+        const stored = Keyboard.getUserFavourite(3)
+        compare([stored.perform, stored.adv], [shown[0].trim(), shown[1].trim()])
+        compare([perform(3), adv(3)], [stored.perform, stored.adv], "slot 3's panel shows what it stored")
+        const slot1 = Keyboard.getUserFavourite(1)
+        compare([slot1.perform, slot1.adv], ["未设定", "未设定"], "slot 1's own description is untouched")
+        compare(message(), "", "nothing is shown")
+    }
+
+    function test_save_trims_and_stores_even_when_the_board_fails() {
+        openFavourites()
+        item("txtFavouritePerformance1").text = "  <b>1.00mm：</b>Q<br/>\n"
+        TestBoard.failExchange(1)
+        click("btnSave2")
+        verify(TestBoard.lines().indexOf("xfer 65 02 11 -> fail") >= 0)
+        compare(Keyboard.getUserFavourite(2).perform, "<b>1.00mm：</b>Q<br/>")
+        compare(perform(2), "<b>1.00mm：</b>Q<br/>")
+    }
+
+    function test_apply_switches_slot_and_reads_travels() {
+        openFavourites()
+        const summary = perform(1)
+        boardWith((s, state) => { state.profiles[3].travels[4] = 120 })
+        TestBoard.clear()
+        click("btnApply4")
+        compare(TestBoard.frames(), ["65 04 12", "67"])
+        compare(buttons[4].touchValue, "1.20", "the key view shows slot 4's travels, read again")
+        compare(perform(1), summary, "slot 1 keeps the summary from when the tab was opened")
+    }
+
+    function test_hover_border_takes_the_accent_colour() {
+        openFavourites()
+        const panel = item("favourite2")
+        compare(String(panel.border.color), "#999999")
+        mouseMove(panel, panel.width / 2, 30)
+        tryVerify(() => Qt.colorEqual(panel.border.color, MySkin.bgColor), 1000, "accent while hovered")
+        mouseMove(item("favourite1"), 20, 30)
+        tryVerify(() => Qt.colorEqual(panel.border.color, "#999"), 1000, "grey again when left")
+        compare(panel.radius, 10)
+    }
+}
