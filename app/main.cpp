@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFont>
+#include <QIcon>
 #include <QMetaType>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -66,6 +67,8 @@ int main(int argc, char *argv[])
     int qtArgc = int(options.qtArgs.size()) - 1;
     // QApplication rather than QGuiApplication: the native file dialog needs widgets on Linux.
     auto app = std::make_unique<QApplication>(qtArgc, options.qtArgs.data());
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/orvanta.png")));
 
     auto keyboard = std::make_unique<Keyboard>();
 
