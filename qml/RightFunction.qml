@@ -978,6 +978,7 @@ Item {
 
                             WorkerScript {
                                 id: workerScript
+                                objectName: "workerScript"
                                 source: "/js/adjustAxoplast.js"
                                 onMessage: console.log("Received message from worker:", messageObject)
                             }
