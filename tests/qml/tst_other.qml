@@ -1,0 +1,164 @@
+import QtQuick 2.15
+import QtTest 1.15
+import com.velmora.keyboard 1.0
+import "qrc:/"
+
+// The other-settings tab on the real window: the version text, reset and factory restore with
+// their messages, and the firmware update through the real flasher (RO_USB_FD beside this
+// program), which refuses an image or identifier that is not the attached board's.
+FunctionTestCase {
+    name: "OtherSettings"
+
+    property var freshState
+    property string startVersion
+    readonly property var pids: ({ TX11A: 0x0D68, TX11B: 0x0C68, PL33: 0x2201, NR22A: 0x0C08 })
+    // The sample images the build makes in <build>/firmware; this program runs from <build>/bin.
+    readonly property string firmwareDir: {
+        const program = Qt.application.arguments[0]
+        return program.substring(0, program.lastIndexOf("/bin/")) + "/firmware/"
+    }
+    readonly property string sampleVersion: "V1.0.4"
+
+    function initTestCase() {
+        TestBoard.recordMessages()
+        freshState = TestBoard.state()
+        openWindow()
+        startVersion = version()
+    }
+
+    function cleanupTestCase() {
+        closeWindow()
+    }
+
+    function init() {
+        closeDialog()
+        TestBoard.setState(freshState)
+        click("tabOther")
+        TestBoard.clear()
+    }
+
+    function version() {
+        return item("txtFirmwareVer").text
+    }
+
+    function boardVersion(text) {
+        const state = JSON.parse(JSON.stringify(freshState))
+        state.version = text
+        TestBoard.setState(state)
+    }
+
+    function imageUrl(name) {
+        return "file://" + firmwareDir + name
+    }
+
+    // Chooses a file in the update's file dialog as the user would, and accepts it.
+    function update(name) {
+        click("btnUpdate")
+        const dialog = item("fileDialog")
+        tryCompare(dialog, "visible", true)
+        compare(dialog.title, "请选择要更新的固件文件")
+        compare(dialog.nameFilters, ["bin files(*.bin)"])
+        dialog.currentFile = imageUrl(name)
+        TestBoard.clear()
+        dialog.accept()
+        tryCompare(dialog, "visible", false)
+    }
+
+    function test_version_read_at_creation_and_on_refresh() {
+        compare(startVersion, freshState.version)
+        const shown = version()
+        boardVersion("V9.9.9")
+        click("tabOther")
+        compare(version(), shown, "opening the tab does not read it again")
+        click("btnRefreshVersion")
+        compare(version(), "V9.9.9")
+        compare(TestBoard.lines().filter(l => l.startsWith("version")), ["version -> V9.9.9"])
+        boardVersion(freshState.version)
+        click("btnRefreshVersion")
+    }
+
+    function test_reset_data() {
+        return [
+            { tag: "answered", fail: 0, text: "复位设置完成" },
+            { tag: "failed", fail: 1, text: "复位设置错误" },
+        ]
+    }
+
+    function test_reset(data) {
+        TestBoard.failExchange(data.fail)
+        click("btnReset")
+        compare(TestBoard.frames(), ["55"])
+        compare(message(), data.text)
+    }
+
+    function storeFourSlots() {
+        for (let n = 1; n <= 4; ++n)
+            Keyboard.saveUserFavourite(n, "<b>perform " + n + "</b>", "adv " + n)
+    }
+
+    function test_factory_restore_empties_only_slot_1() {
+        storeFourSlots()
+        click("btnFactory")
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(message(), "恢复出厂设置完成")
+        const slot1 = Keyboard.getUserFavourite(1)
+        compare([slot1.perform, slot1.adv], ["未设定", "未设定"])
+        for (let n = 2; n <= 4; ++n) {
+            const kept = Keyboard.getUserFavourite(n)
+            compare([kept.perform, kept.adv], ["<b>perform " + n + "</b>", "adv " + n])
+        }
+    }
+
+    function test_failed_factory_restore_leaves_the_store() {
+        storeFourSlots()
+        TestBoard.failExchange(2)
+        click("btnFactory")
+        compare(message(), "恢复出厂设置错误")
+        compare(Keyboard.getUserFavourite(1).perform, "<b>perform 1</b>")
+    }
+
+    // The attached board's identifier reaches the flasher, which flashes only an image made
+    // for that identifier; 5 s later the tab reads the version again.
+    function test_update_aims_at_the_attached_board() {
+        const model = TestBoard.model()
+        const before = version()
+        // The flasher writes a board of its own (ORVANTA_BOARD_STATE); the attached board
+        // here takes the new version the same way, so the refresh has something to show.
+        boardVersion(sampleVersion)
+        update(model + "-" + sampleVersion + ".bin")
+        verify(TestBoard.messages().indexOf("flag: true") >= 0, TestBoard.messages())
+        compare(TestBoard.lines()[0], "find -> " + pids[model] + " " + model,
+                "the identifier is that of the board found at the moment of the update")
+        const delayTimer = item("delayTimer")
+        verify(delayTimer.running)
+        compare([delayTimer.interval, delayTimer.repeat], [5000, false])
+        compare(version(), before, "not at once")
+        tryVerify(() => version() === sampleVersion, 8000, "the version read again after the delay")
+        compare(message(), "", "no message reports the outcome")
+    }
+
+    function test_failed_updates_change_nothing_data() {
+        const other = TestBoard.model() === "NR22A" ? "TX11A" : "NR22A"
+        return [
+            { tag: "image for another board", file: other + "-" + sampleVersion + ".bin" },
+            { tag: "damaged image", file: "corrupt.bin" },
+            { tag: "missing file", file: "no-such-image.bin" },
+        ]
+    }
+
+    function test_failed_updates_change_nothing(data) {
+        const before = version()
+        update(data.file)
+        verify(TestBoard.messages().indexOf("flag: false") >= 0, TestBoard.messages())
+        verify(!item("delayTimer").running)
+        compare(version(), before)
+        compare(message(), "")
+    }
+
+    function test_update_worker_thread_is_never_started() {
+        const thread = item("updateWorkerThread")
+        verify(thread)
+        wait(50)
+        compare(TestBoard.messages().filter(m => m.startsWith("run():") || m.startsWith("finished with result:")), [])
+    }
+}
