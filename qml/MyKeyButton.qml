@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtGraphicalEffects 1.15
 
 // One key of the key view. The item sits at the board picture's origin; what it draws sits on
 // the key's hit area at (keyX, keyY).
@@ -51,23 +50,13 @@ Item {
     // Made on the first selection: a glow on every key would cost start-up time for nothing.
     property Item glow: null
 
-    Component {
-        id: glowComponent
-        Glow {
-            anchors.fill: frame
-            z: 1
-            source: frame
-            color: "lightyellow"
-            radius: 4
-            samples: 8
-            spread: 0.2
-            visible: frame.visible
-        }
-    }
-
     onIsSelectedChanged: {
-        if (isSelected && !glow)
-            glow = glowComponent.createObject(keyButton)
+        if (isSelected && !glow) {
+            glow = Qt.createComponent("MyKeyGlow.qml").createObject(keyButton, {
+                source: frame, x: frame.x, y: frame.y, width: frame.width, height: frame.height, z: 1
+            })
+            glow.visible = Qt.binding(function () { return frame.visible })
+        }
     }
 
     AbstractButton {

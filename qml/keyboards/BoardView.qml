@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.15
 import com.velmora.keyboard 1.0
 import ".."
 
@@ -24,8 +23,9 @@ Item {
 
     readonly property alias picture: picture
     readonly property alias keyRepeater: keyRepeater
-    // The preview as shown: masked to the keys, and on a see-through picture to its keycaps.
-    readonly property Item lightPreview: maskByPicture ? overKeysInPicture : overKeys
+    // The preview as shown, once a light has been chosen: masked to the keys, and on a
+    // see-through picture to its keycaps.
+    readonly property Item lightPreview: lightLayers.item ? lightLayers.item.shown : null
 
     width: board.width
     height: Math.round(board.width * board.sourceHeight / board.sourceWidth)
@@ -75,42 +75,25 @@ Item {
         source: "../images/" + view.board.picture + ".png"
     }
 
-    LightPreview {
-        id: light
+    Loader {
+        id: lightLayers
         anchors.fill: parent
-        visible: false
-    }
-
-    Item {
-        id: keyMask
-        anchors.fill: parent
-        visible: false
-        Repeater {
-            model: view.keys
-            Rectangle {
-                x: modelData.x - view.keyMarginX
-                y: modelData.y - view.keyMarginY
-                width: modelData.w + 2 * view.keyMarginX
-                height: modelData.h + 2 * view.keyMarginY
-                radius: 4
-            }
+        active: false
+        // By file name, so the graphical effects module is only loaded when needed.
+        source: active ? "LightLayers.qml" : ""
+        onLoaded: {
+            item.keys = view.keys
+            item.picture = picture
+            item.maskByPicture = view.maskByPicture
+            item.keyMarginX = view.keyMarginX
+            item.keyMarginY = view.keyMarginY
         }
-    }
-
-    OpacityMask {
-        id: overKeys
-        anchors.fill: parent
-        source: light
-        maskSource: keyMask
-        visible: !view.maskByPicture && light.lit
-    }
-
-    OpacityMask {
-        id: overKeysInPicture
-        anchors.fill: parent
-        source: overKeys
-        maskSource: picture
-        visible: view.maskByPicture && light.lit
+        // Stays once made: the panel switches lights often.
+        readonly property bool wanted: !myRightKeyboard.isShowStaticImage
+                                       || myRightKeyboard.backgroundColor.a > 0
+                                       || myRightKeyboard.effectImgPath !== ""
+                                       || myRightKeyboard.colorEffectImgPath !== ""
+        onWantedChanged: if (wanted) active = true
     }
 
     Repeater {

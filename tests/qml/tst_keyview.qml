@@ -205,11 +205,11 @@ TestCase {
 
     function test_preview_layers() {
         const view = keyView.boardView
-        const preview = view.lightPreview
-        const wash = findChild(view, "wash")
-        compare(preview.visible, false, "the unlit board at first")
+        verify(!view.lightPreview || !view.lightPreview.visible, "the unlit board at first")
         keyView.isShowStaticImage = false
         keyView.backgroundColor = "#ff0000"
+        const preview = view.lightPreview
+        const wash = findChild(view, "wash")
         verify(preview.visible)
         verify(findChild(view, "veil").opacity > 0, "the keys darken while a light is chosen")
         compare(String(wash.color), "#ff0000")
