@@ -452,16 +452,38 @@ Item {
         height: 150
         anchors.centerIn: parent
         modal: true
-        standardButtons: Dialog.Ok
+        padding: 16
+
+        background: Rectangle {
+            color: "#232324"
+            radius: 8
+            border.color: "#666"
+        }
 
         Text {
             objectName: "myDialogText"
             width: parent.width
             text: myDialog.content
+            color: "white"
             font.pixelSize: 14
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+        }
+
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            padding: 12
+            background: Item {}
+
+            MyButton {
+                objectName: "myDialogOk"
+                width: 80
+                height: 30
+                font.pixelSize: 14
+                text: qsTr("OK")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
     }
 
@@ -477,6 +499,7 @@ Item {
             id: lightingTab
             objectName: "tabLighting"
             width: 150
+            opacity: enabled ? 1 : 0.4
             font.pixelSize: 14
             text: qsTr("灯效设定")
             onClicked: functionArea.openTab(0)

@@ -102,7 +102,7 @@ TestCase {
         const d = dialog()
         if (!d.visible)
             return
-        mouseClick(d.standardButton(Dialog.Ok))
+        mouseClick(findChild(d.footer, "myDialogOk"))
         tryCompare(d, "visible", false)
     }
 
