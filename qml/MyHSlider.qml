@@ -14,20 +14,24 @@ Slider {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitHandleHeight + topPadding + bottomPadding)
 
-    background: Rectangle {
-        x: control.leftPadding
-        y: control.topPadding + (control.availableHeight - height) / 2
+    // The control sizes its background to itself, so the 4-pixel bar sits inside a plain item.
+    background: Item {
         implicitWidth: 200
         implicitHeight: 4
-        width: control.availableWidth
-        height: implicitHeight
-        radius: 2
-        color: "#cccccc"
 
         Rectangle {
-            width: control.visualPosition * parent.width
-            height: parent.height
-            color: MySkin.bgColor
+            x: control.leftPadding
+            y: control.topPadding + (control.availableHeight - height) / 2
+            width: control.availableWidth
+            height: 4
+            radius: 2
+            color: "#cccccc"
+
+            Rectangle {
+                width: control.visualPosition * parent.width
+                height: parent.height
+                color: MySkin.bgColor
+            }
         }
     }
 

@@ -20,21 +20,25 @@ Slider {
     // hundredths, so the reported value is cut to two decimals.
     onValueChanged: currentValue = Math.round(value * 100) / 100
 
-    background: Rectangle {
-        x: control.leftPadding + (control.availableWidth - width) / 2
-        y: control.topPadding
+    // The control sizes its background to itself, so the 4-pixel bar sits inside a plain item.
+    background: Item {
         implicitWidth: 4
         implicitHeight: 200
-        width: implicitWidth
-        height: control.availableHeight
-        radius: 2
-        color: "#ccc"
 
         Rectangle {
-            width: parent.width
-            height: control.visualPosition * parent.height
+            x: control.leftPadding + (control.availableWidth - width) / 2
+            y: control.topPadding
+            width: 4
+            height: control.availableHeight
             radius: 2
-            color: MySkin.bgColor
+            color: "#ccc"
+
+            Rectangle {
+                width: parent.width
+                height: control.visualPosition * parent.height
+                radius: 2
+                color: MySkin.bgColor
+            }
         }
     }
 

@@ -56,9 +56,15 @@ Item {
         }
 
         function accentColours(k) {
-            return [k.button.background.color, k.vslider.background.children[0].color,
-                    k.hslider.background.children[0].color, k.check.indicator.children[0].color,
+            return [k.button.background.color, k.vslider.background.children[0].children[0].color,
+                    k.hslider.background.children[0].children[0].color, k.check.indicator.children[0].color,
                     k.check.indicator.border.color]
+        }
+
+        function test_sliderTracksAreFourPixelsThick() {
+            const k = createTemporaryObject(kit, root)
+            compare(k.vslider.background.children[0].width, 4)
+            compare(k.hslider.background.children[0].height, 4)
         }
 
         function test_theme_data() {
@@ -132,10 +138,11 @@ Item {
             s.currentValue = 3.5
             compare(s.visualPosition, 1)
             compare(s.handle.y, s.topPadding + s.availableHeight - 18)
-            compare(s.background.children[0].height, s.background.height, "filled from the top to the handle")
+            const track = s.background.children[0]
+            compare(track.children[0].height, track.height, "filled from the top to the handle")
             s.currentValue = 0.1
             compare(s.handle.y, s.topPadding)
-            compare(s.background.children[0].height, 0)
+            compare(track.children[0].height, 0)
         }
 
         function test_switch_restarts_from_where_it_is() {
