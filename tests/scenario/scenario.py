@@ -10,10 +10,12 @@ Only the processes started here are stopped, also on failure.
 """
 
 import argparse
+import ctypes
 import json
 import math
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -32,6 +34,11 @@ STEP_TIMEOUT = 20.0
 # 40 high with tabs 150 wide, 10 apart, and the pages fill the remaining 425 pixels.
 TABS = {"lighting": (287, 410), "performance": (447, 410), "advanced": (607, 410),
         "favourites": (767, 410), "other": (927, 410)}
+# What a click on each tab reads: every tab the travels, the advanced tab the key modes first,
+# the favourites tab the summary after them.
+TAB_READS = {"lighting": [r"^xfer 67 "], "performance": [r"^xfer 67 "],
+             "advanced": [r"^xfer 66 ", r"^xfer 67 "], "favourites": [r"^xfer 67 ", r"^xfer 66 "],
+             "other": [r"^xfer 67 "]}
 CONTROLS = {
     # performance page: travel column (35 %), rapid-trigger column (35 %), settings column
     "travelValue": (620, 658),
@@ -77,6 +84,12 @@ class StepFailed(Exception):
     pass
 
 
+def die_with_parent():
+    # ctest kills only this script on a time-out; the X server and the program must not outlive it.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 class Scenario:
     def __init__(self, args):
         self.args = args
@@ -90,6 +103,7 @@ class Scenario:
         self.procs = []
         self.env = None
         self.wid = None
+        self.origin = (0, 0)
         self.mark = 0
         self.current = "start"
         self.keys = self.load_keys(args.geometry)
@@ -100,12 +114,14 @@ class Scenario:
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
             pass_fds=(wfd,), stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.work, "xvfb.log"), "w"))
+            stderr=open(os.path.join(self.work, "xvfb.log"), "w"), preexec_fn=die_with_parent)
         self.procs.append(xvfb)
         os.close(wfd)
         number = b""
         deadline = time.time() + STEP_TIMEOUT
         while not number.endswith(b"\n") and time.time() < deadline:
+            if not select.select([rfd], [], [], 0.2)[0]:
+                continue
             chunk = os.read(rfd, 16)
             if not chunk:
                 break
@@ -130,7 +146,8 @@ class Scenario:
         app = subprocess.Popen(
             [self.args.app, "--simulate=TX11A", "-qwindowgeometry",
              "%dx%d+0+0" % (WIDTH, HEIGHT)],
-            cwd=self.work, env=self.env, stdout=open(self.applog, "w"), stderr=subprocess.STDOUT)
+            cwd=self.work, env=self.env, stdout=open(self.applog, "w"), stderr=subprocess.STDOUT,
+            preexec_fn=die_with_parent)
         self.procs.insert(0, app)
         try:
             found = subprocess.run(["xdotool", "search", "--sync", "--name", "^%s$" % re.escape(TITLE)],
@@ -143,6 +160,8 @@ class Scenario:
         size = re.search(r"Geometry: (\d+)x(\d+)", geometry)
         if not size or (int(size.group(1)), int(size.group(2))) != (WIDTH, HEIGHT):
             raise StepFailed("the window is not %dx%d: %s" % (WIDTH, HEIGHT, geometry.strip()))
+        position = re.search(r"Position: (-?\d+),(-?\d+)", geometry)
+        self.origin = (int(position.group(1)), int(position.group(2))) if position else (0, 0)
 
     def stop(self):
         for proc in self.procs:
@@ -181,7 +200,12 @@ class Scenario:
         self.click(*CONTROLS[name])
 
     def tab(self, name):
+        """Opens a tab and waits for what it reads from the board."""
+        self.set_mark()
         self.click(*TABS[name])
+        for pattern in TAB_READS[name]:
+            self.wait_frames("what the %s tab reads" % name, pattern)
+        self.wait_idle()
 
     def key_centre(self, legend):
         key = self.keys[legend]
@@ -206,6 +230,7 @@ class Scenario:
 
     def pixels(self, points):
         """The colours ("#rrggbb") on screen at window points."""
+        points = [(round(x) + self.origin[0], round(y) + self.origin[1]) for x, y in points]
         xs = [p[0] for p in points]
         ys = [p[1] for p in points]
         x0, y0 = min(xs), min(ys)
@@ -286,7 +311,8 @@ class Scenario:
         return self.wait_for(what, found, timeout)
 
     def wait_idle(self, settle=0.6, timeout=STEP_TIMEOUT):
-        """Waits until the trace has stopped growing for `settle` seconds, outside a command."""
+        """Waits until the trace has stopped growing for `settle` seconds with every open board
+        closed again (commands may nest)."""
         deadline = time.time() + timeout
         size = -1
         since = time.time()
@@ -295,7 +321,8 @@ class Scenario:
             if len(lines) != size:
                 size = len(lines)
                 since = time.time()
-            elif time.time() - since >= settle and (not lines or not lines[-1].startswith(("open", "xfer"))):
+            elif time.time() - since >= settle and \
+                    sum(l.startswith("open ") for l in lines) == lines.count("close"):
                 return
             time.sleep(0.1)
         raise StepFailed("the program kept talking to the board for %.0f s" % timeout)
@@ -388,7 +415,7 @@ class Scenario:
         self.click(*BOOT_REFRESH)
         hits = self.wait_frames("discovery of the plugged board", r"^find -> 3432 TX11A$")
         # The main page reads the board as it comes up: anti-shake level and report rate.
-        self.wait_frames("the main page's first readings", r"^xfer 59 ", timeout=STEP_TIMEOUT)
+        self.wait_frames("the main page's first readings and settings", r"^xfer 61 ", count=2)
         self.wait_idle()
         # The main page reads the version, report rate and anti-shake level as it is made, and
         # the lighting page sends its middle brightness and speed.
@@ -402,7 +429,6 @@ class Scenario:
 
     def travels(self):
         self.tab("performance")
-        self.wait_idle()
         self.set_mark()
         self.type_value("travelValue", "1.50")
         self.click_key("A")
@@ -433,7 +459,6 @@ class Scenario:
     def rapid_trigger(self):
         # A fresh performance tab: the travel step's selection is cleared.
         self.tab("performance")
-        self.wait_idle()
         self.click_control("ckbRt")
         self.type_value("pressValue", "0.30")
         self.type_value("releaseValue", "0.50")
@@ -471,7 +496,6 @@ class Scenario:
 
     def multi_code(self):
         self.tab("advanced")
-        self.wait_idle()
         self.set_mark()
         q = self.scan_code("Q")
         self.click_key("Q")
@@ -481,6 +505,7 @@ class Scenario:
         self.click_control("chip:B")
         self.click_control("btnDown")
         self.wait_frames("the multi-code frame", r"^xfer 58 ")
+        self.wait_frames("the key modes read after the download", r"^xfer 66 ")
         self.wait_idle()
         self.wait_message("the result")
         self.close_message()
@@ -516,7 +541,6 @@ class Scenario:
 
     def lighting(self):
         self.tab("lighting")
-        self.wait_idle()
         self.set_mark()
         # 全亮 takes the colour the ring starts on: the middle of the ring's green-to-cyan part.
         self.click_control("lampEffect1")
@@ -534,6 +558,9 @@ class Scenario:
             a = math.pi / 2 * i / 10
             self.move(cx - r * math.cos(a), cy - r * math.sin(a))
         self.xdo("mouseup", "1")
+        end = re.compile(r"^xfer 62 00 ([0-3]\w|4[0-4]) ff 20 ")
+        self.wait_for("the colour at the end of the drag",
+                      lambda: any(end.match(l) for l in self.new_lines()))
         self.wait_idle()
         lines = self.new_lines()
         sent = [tuple(int(b, 16) for b in m.groups())
@@ -555,7 +582,6 @@ class Scenario:
 
     def favourites(self):
         self.tab("favourites")
-        self.wait_idle()
         self.set_mark()
         # Slot 1 too, so the factory restore later has a description to empty.
         self.click_control("btnSave1")
@@ -581,6 +607,7 @@ class Scenario:
         self.set_mark()
         self.click_control("btnApply2")
         self.wait_frames("the apply frame", r"^xfer 65 02 12 ")
+        self.wait_frames("the travels read after the apply", r"^xfer 67 ")
         self.wait_idle()
         lines = self.new_lines()
         if lines[:3] != ["open 0f39 0d68", "xfer 65 02 12 -> ok 2 00 00", "close"] \
@@ -591,7 +618,6 @@ class Scenario:
 
     def calibration(self):
         self.tab("performance")
-        self.wait_idle()
         self.set_mark()
         # Switching calibration on and choosing keys tells the board nothing.
         self.click_control("ckbAjust")
@@ -660,7 +686,6 @@ class Scenario:
 
     def firmware_good(self):
         self.tab("other")
-        self.wait_idle()
         self.set_mark()
         seen = self.app_output().count("flag: ")
         self.choose_file(os.path.join(self.args.firmware_dir, "TX11A-V1.0.4.bin"))
