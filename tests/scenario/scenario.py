@@ -22,11 +22,15 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 TITLE = "QV Orvanta v1.0.3"
+FILE_DIALOG = "^请选择要更新的固件文件$"
 # The window holds itself at its minimum size; every position below is for that size.
 WIDTH, HEIGHT = 1600, 870
 STEP_TIMEOUT = 20.0
+# Copied next to the failure's screenshot.
+ARTEFACTS = ("trace.txt", "app.log", "flash.json", "UserFavourite.ini", "xvfb.log")
 
 # Centres of the controls in window pixels at 1600 x 870. The main page is a 200-pixel device
 # column and a framed right panel (padding 12): the key view fills the upper 45 % of its
@@ -96,6 +100,10 @@ class Scenario:
         self.work = tempfile.mkdtemp(prefix="orvanta-scenario-")
         self.out = os.path.abspath(args.out)
         os.makedirs(self.out, exist_ok=True)
+        # What an earlier failing run left must not be taken for this run's.
+        for name in ARTEFACTS + ("failure.png",):
+            if os.path.exists(os.path.join(self.out, name)):
+                os.remove(os.path.join(self.out, name))
         self.flash = os.path.join(self.work, "flash.json")
         self.trace = os.path.join(self.work, "trace.txt")
         self.store = os.path.join(self.work, "UserFavourite.ini")
@@ -110,11 +118,37 @@ class Scenario:
 
     # ---------------------------------------------------------------- processes and display
     def start_display(self):
+        # Xvfb servers started at the same moment by other tests can contend for one display
+        # number; one that gives up is replaced by another.
+        for attempt in range(3):
+            number = self.start_xvfb(attempt)
+            if number is not None:
+                break
+        else:
+            raise StepFailed("Xvfb gave no usable display in three attempts; see %s"
+                             % os.path.join(self.out, "xvfb.log"))
+        env = dict(os.environ)
+        for name in ("QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "ORVANTA_EXIT_AFTER_FIRST_FRAME",
+                     "ORVANTA_ROOT_URL", "ORVANTA_SIMULATE", "ORVANTA_FLASHER"):
+            env.pop(name, None)
+        runtime = os.path.join(self.work, "runtime")
+        os.mkdir(runtime, 0o700)
+        tmp = os.path.join(self.work, "tmp")
+        os.mkdir(tmp)
+        env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=runtime,
+                   # The flasher's log lands in the temporary folder: keep it ours.
+                   TMPDIR=tmp, ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace)
+        self.env = env
+
+    def start_xvfb(self, attempt):
+        """Starts an X server; gives its display number once a client can reach it, else None."""
+        log = open(os.path.join(self.work, "xvfb.log"), "a")
+        log.write("attempt %d\n" % (attempt + 1))
+        log.flush()
         rfd, wfd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-            pass_fds=(wfd,), stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.work, "xvfb.log"), "w"), preexec_fn=die_with_parent)
+            pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=log, preexec_fn=die_with_parent)
         self.procs.append(xvfb)
         os.close(wfd)
         number = b""
@@ -127,20 +161,18 @@ class Scenario:
                 break
             number += chunk
         os.close(rfd)
-        if not number.strip():
-            raise StepFailed("Xvfb did not report a display")
-        env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "ORVANTA_EXIT_AFTER_FIRST_FRAME",
-                     "ORVANTA_ROOT_URL", "ORVANTA_SIMULATE", "ORVANTA_FLASHER"):
-            env.pop(name, None)
-        runtime = os.path.join(self.work, "runtime")
-        os.mkdir(runtime, 0o700)
-        tmp = os.path.join(self.work, "tmp")
-        os.mkdir(tmp)
-        env.update(DISPLAY=":" + number.decode().strip(), XDG_RUNTIME_DIR=runtime,
-                   # The flasher's log lands in the temporary folder: keep it ours.
-                   TMPDIR=tmp, ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace)
-        self.env = env
+        number = number.decode().strip()
+        if number:
+            env = dict(os.environ, DISPLAY=":" + number)
+            probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
+                                   capture_output=True, text=True, timeout=STEP_TIMEOUT)
+            if probe.returncode == 0 and xvfb.poll() is None:
+                return number
+            log.write("display :%s unusable: %s\n" % (number, probe.stderr.strip()))
+        xvfb.terminate()
+        xvfb.wait()
+        self.procs.remove(xvfb)
+        return None
 
     def start_app(self):
         app = subprocess.Popen(
@@ -149,19 +181,30 @@ class Scenario:
             cwd=self.work, env=self.env, stdout=open(self.applog, "w"), stderr=subprocess.STDOUT,
             preexec_fn=die_with_parent)
         self.procs.insert(0, app)
-        try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--name", "^%s$" % re.escape(TITLE)],
-                                   env=self.env, capture_output=True, text=True,
-                                   timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise StepFailed("no window titled %r appeared" % TITLE)
-        self.wid = found.stdout.split()[0]
+        self.wid = self.find_window("^%s$" % re.escape(TITLE), app)
         geometry = self.xdo("getwindowgeometry", self.wid)
         size = re.search(r"Geometry: (\d+)x(\d+)", geometry)
         if not size or (int(size.group(1)), int(size.group(2))) != (WIDTH, HEIGHT):
             raise StepFailed("the window is not %dx%d: %s" % (WIDTH, HEIGHT, geometry.strip()))
         position = re.search(r"Position: (-?\d+),(-?\d+)", geometry)
         self.origin = (int(position.group(1)), int(position.group(2))) if position else (0, 0)
+
+    def find_window(self, pattern, owner=None, timeout=STEP_TIMEOUT):
+        """The first visible window whose name matches; asked again and again, since a search
+        that meets a window being destroyed fails."""
+        deadline = time.time() + timeout
+        said = ""
+        while time.time() < deadline:
+            if owner is not None and owner.poll() is not None:
+                raise StepFailed("the program ended with %s before its window appeared" % owner.returncode)
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                   env=self.env, capture_output=True, text=True, timeout=STEP_TIMEOUT)
+            if found.returncode == 0 and found.stdout.split():
+                return found.stdout.split()[0]
+            said = found.stderr.strip() or said
+            time.sleep(0.2)
+        raise StepFailed("no window named %s appeared in %.0f s%s"
+                         % (pattern, timeout, "; xdotool said: " + said if said else ""))
 
     def stop(self):
         for proc in self.procs:
@@ -647,13 +690,7 @@ class Scenario:
     def choose_file(self, path):
         """Opens the firmware file dialog with 手动更新 and types the file's path into it."""
         self.click_control("btnUpdate")
-        try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                    "^请选择要更新的固件文件$"],
-                                   env=self.env, capture_output=True, text=True, timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise StepFailed("no file dialog titled 请选择要更新的固件文件 appeared")
-        dialog = found.stdout.split()[0]
+        dialog = self.find_window(FILE_DIALOG)
         geometry = self.xdo("getwindowgeometry", dialog)
         w, h = map(int, re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
         # The file-name field has the focus, holding the file chosen last time; keys go to the
@@ -666,7 +703,7 @@ class Scenario:
         self.press("Return")
         deadline = time.time() + STEP_TIMEOUT
         while time.time() < deadline:
-            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^请选择要更新的固件文件$"],
+            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", FILE_DIALOG],
                               env=self.env, capture_output=True).returncode != 0:
                 return
             time.sleep(0.2)
@@ -801,7 +838,7 @@ def main():
     try:
         scenario.run()
         print("scenario: passed in %.1f s" % (time.time() - started))
-    except (StepFailed, subprocess.SubprocessError, OSError) as error:
+    except Exception as error:  # every failure is reported with its step and the screen
         status = 1
         shot = None
         if scenario.env:
@@ -809,13 +846,21 @@ def main():
                 shot = scenario.screenshot("failure.png")
             except (subprocess.SubprocessError, OSError):
                 shot = None
+        if not isinstance(error, StepFailed):
+            traceback.print_exc()
         print("scenario: FAILED at step \"%s\": %s" % (scenario.current, error), file=sys.stderr)
         if shot:
             print("scenario: screen at the failure: %s" % shot, file=sys.stderr)
         tail = scenario.trace_lines()[-30:]
         if tail:
             print("scenario: last trace lines:\n  " + "\n  ".join(tail), file=sys.stderr)
-        for name in ("trace.txt", "app.log", "flash.json", "UserFavourite.ini"):
+        try:
+            with open(scenario.applog, encoding="utf-8", errors="replace") as f:
+                output = f.read().splitlines()[-15:]
+            print("scenario: the program's last output:\n  " + "\n  ".join(output), file=sys.stderr)
+        except OSError:
+            pass
+        for name in ARTEFACTS:
             src = os.path.join(scenario.work, name)
             if os.path.exists(src):
                 shutil.copy(src, os.path.join(scenario.out, name))
