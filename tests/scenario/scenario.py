@@ -36,6 +36,7 @@ ARTEFACTS = ("trace.txt", "app.log", "flash.json", "UserFavourite.ini", "xvfb.lo
 # column and a framed right panel (padding 12): the key view fills the upper 45 % of its
 # 846-pixel content height, the function area starts below it at (212, 392.7), its tab bar is
 # 40 high with tabs 150 wide, 10 apart, and the pages fill the remaining 425 pixels.
+# positions.qml, beside this script, prints them all again after a layout change.
 TABS = {"lighting": (287, 410), "performance": (447, 410), "advanced": (607, 410),
         "favourites": (767, 410), "other": (927, 410)}
 # What a click on each tab reads: every tab the travels, the advanced tab the key modes first,
