@@ -223,6 +223,16 @@ int makeImage(const QStringList &args)
     return writeFileAtomically(args[0], data) ? 0 : 1;
 }
 
+// Reads and checks an image for the tool modes, saying on stderr what is wrong with it.
+bool readImage(const QString &path, fwimage::Image &image)
+{
+    const QString problem = fwimage::readFile(path, image);
+    if (problem.isEmpty())
+        return true;
+    printErr(QStringLiteral("%1: %2").arg(path, problem));
+    return false;
+}
+
 int damageImage(const QStringList &args)
 {
     if (args.size() != 2) {
@@ -230,11 +240,8 @@ int damageImage(const QStringList &args)
         return 2;
     }
     fwimage::Image image;
-    const QString problem = fwimage::readFile(args[0], image);
-    if (!problem.isEmpty()) {
-        printErr(QStringLiteral("%1: %2").arg(args[0], problem));
+    if (!readImage(args[0], image))
         return 1;
-    }
     QFile in(args[0]);
     if (!in.open(QIODevice::ReadOnly))
         return 1;
@@ -251,11 +258,8 @@ int info(const QStringList &args)
         return 2;
     }
     fwimage::Image image;
-    const QString problem = fwimage::readFile(args[0], image);
-    if (!problem.isEmpty()) {
-        printErr(QStringLiteral("%1: %2").arg(args[0], problem));
+    if (!readImage(args[0], image))
         return 1;
-    }
     std::printf("%s: vendor %s, %s\n", args[0].toLocal8Bit().constData(),
                 hex4(image.vendorId).toLatin1().constData(), describe(image).toLocal8Bit().constData());
     return 0;
