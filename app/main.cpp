@@ -10,11 +10,13 @@
 #include <QMetaType>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -22,8 +24,19 @@ Q_DECLARE_METATYPE(QList<SingleKey*>)
 
 namespace {
 
-// ORVANTA_EXIT_AFTER_FIRST_FRAME=1: print the time to the root window's first frame and close
-// the window, the way a user would, so start-up can be tested and measured without a person.
+// Pictures decode on a thread of their own; a frame drawn while one is still loading lacks it.
+bool picturePending(const QQuickItem *item)
+{
+    constexpr int loading = 2; // QQuickImageBase::Loading
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == loading)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), picturePending);
+}
+
+// ORVANTA_EXIT_AFTER_FIRST_FRAME=1: print the time to the root window's first complete frame
+// (every picture shown) and close the window, the way a user would, so start-up can be tested
+// and measured without a person.
 void closeAfterFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &sinceStart)
 {
     for (QObject *root : engine.rootObjects()) {
@@ -32,7 +45,7 @@ void closeAfterFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &si
             continue;
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, &sinceStart] {
             static bool done = false;
-            if (done)
+            if (done || picturePending(window->contentItem()))
                 return;
             done = true;
             std::fprintf(stderr, "first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));

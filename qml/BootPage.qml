@@ -40,6 +40,7 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         fillMode: Image.PreserveAspectFit
         source: "images/icons/plug.png"
+        asynchronous: true
     }
 
     Text {

@@ -25,9 +25,10 @@ Column {
         objectName: "deviceImage"
         width: menu.w
         fillMode: Image.PreserveAspectFit
-        // Named with its suffix, the picture is the very one the key view shows, and both
-        // share one decoded copy instead of decoding the same file twice at start-up.
-        source: menu.deviceImg !== "" && menu.deviceImg.indexOf(".") < 0 ? menu.deviceImg + ".png" : menu.deviceImg
+        // A thumbnail: decoded at the column's width, off the GUI thread.
+        source: menu.deviceImg
+        asynchronous: true
+        sourceSize.width: menu.w
     }
 
     Text {

@@ -90,8 +90,12 @@ Item {
                     height: parent.height * 0.55
                     color: "#17171A"
 
-                    RightFunction {
+                    // Built as soon as the key view has its board, during the page's creation:
+                    // the board's pictures then decode on the image thread meanwhile.
+                    Loader {
+                        id: functionArea
                         anchors.fill: parent
+                        source: myRightKeyboard.boardView ? "RightFunction.qml" : ""
                     }
                 }
             }

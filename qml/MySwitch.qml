@@ -16,6 +16,7 @@ Rectangle {
     Image {
         id: body
         source: "images/icons/switch.png"
+        asynchronous: true
         width: 250
         fillMode: Image.PreserveAspectFit
     }
@@ -23,6 +24,7 @@ Rectangle {
     Image {
         id: upper
         source: "images/icons/switch_over.png"
+        asynchronous: true
         width: 250
         fillMode: Image.PreserveAspectFit
     }

@@ -22,6 +22,7 @@ Item {
         width: 180
         fillMode: Image.PreserveAspectFit
         source: "images/tx11a/TX11AmagHElogo.png"
+        asynchronous: true
     }
 
     // Centred; only a window too narrow for both moves the board right, off the logo.

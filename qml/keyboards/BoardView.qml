@@ -61,10 +61,14 @@ Item {
         }
     }
 
+    // Both pictures decode on the image thread, at the size they are shown at, while the GUI
+    // thread builds the rest of the main page (the window starts them early, see App.qml).
     Image {
         objectName: "staticPicture"
         anchors.fill: parent
         source: view.staticSource
+        asynchronous: true
+        sourceSize.width: view.width
         visible: view.showStatic && view.staticSource != ""
     }
 
@@ -73,6 +77,8 @@ Item {
         objectName: "boardPicture"
         anchors.fill: parent
         source: "../images/" + view.board.picture + ".png"
+        asynchronous: true
+        sourceSize.width: view.width
     }
 
     Loader {

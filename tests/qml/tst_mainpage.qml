@@ -51,8 +51,9 @@ TestCase {
         compare(findChild(menu, "deviceName").text, TestBoard.model() + "(USB)")
         compare(menu.deviceImg, "/images/" + TestBoard.model())
         const picture = findChild(menu, "deviceImage")
-        compare(String(picture.source), "qrc:/images/" + TestBoard.model() + ".png")
-        compare(picture.status, Image.Ready)
+        compare(String(picture.source), "qrc:/images/" + TestBoard.model())
+        // Found under its name without the suffix, and decoded off the GUI thread.
+        tryCompare(picture, "status", Image.Ready)
         compare(picture.width, menu.w)
         compare(menu.children[0].text, "设备列表")
     }
