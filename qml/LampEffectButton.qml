@@ -1,10 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
 // One lighting effect of the effect grid. `cancelChecked()` is emitted from the button's own
 // click handler, which runs ahead of the handlers of whoever places the button, so a panel can
 // clear the previous choice before the new one is applied.
-Button {
+// On the template rather than the default style: every part is drawn here, so the style's
+// own layer would only cost start-up time. Sizes and paddings are the default style's.
+T.Button {
     id: control
 
     property string borderColor: "#666"
@@ -12,6 +15,14 @@ Button {
     property bool isChecked: false
 
     signal cancelChecked()
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    padding: 6
+    horizontalPadding: padding + 2
+    spacing: 6
 
     checkable: isCheckable
     checked: isChecked

@@ -1,7 +1,10 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
-Button {
+// On the template rather than the default style: every part is drawn here, so the style's
+// own layer would only cost start-up time. Sizes and paddings are the default style's.
+T.Button {
     id: control
 
     property color buttonColor: MySkin.bgColor

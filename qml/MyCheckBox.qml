@@ -1,10 +1,21 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
-CheckBox {
+// On the template rather than the default style: every part is drawn here, so the style's
+// own layer would only cost start-up time. Sizes and paddings are the default style's.
+T.CheckBox {
     id: control
 
     property color fontColor: "white"
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding,
+                             implicitIndicatorHeight + topPadding + bottomPadding)
+    padding: 6
+    spacing: 6
 
     Accessible.name: text
 

@@ -1,7 +1,10 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
-Slider {
+// On the template rather than the default style: every part is drawn here, so the style's
+// own layer would only cost start-up time. Sizes and paddings are the default style's.
+T.Slider {
     id: control
 
     property real minValue: 0
@@ -13,6 +16,7 @@ Slider {
                             implicitHandleWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitHandleHeight + topPadding + bottomPadding)
+    padding: 6
 
     // The control sizes its background to itself, so the 4-pixel bar sits inside a plain item.
     background: Item {

@@ -1,14 +1,23 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
 // A travel slider: the smallest value at the top, the largest at the bottom.
-Slider {
+// On the template rather than the default style: every part is drawn here, so the style's
+// own layer would only cost start-up time. Sizes and paddings are the default style's.
+T.Slider {
     id: control
 
     property real currentValue: 2.0
     property real minValue: 0.1
     property real maxValue: 3.5
     property real step: 0.1
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitHandleWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitHandleHeight + topPadding + bottomPadding)
+    padding: 6
 
     orientation: Qt.Vertical
     from: maxValue
