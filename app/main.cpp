@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "app/startupclock.h"
 #include "device/keyboard.h"
 #include "workers/adjustaxoplastworker.h"
 #include "workers/updateworkerthread.h"
@@ -10,56 +11,17 @@
 #include <QMetaType>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 Q_DECLARE_METATYPE(QList<SingleKey*>)
 
-namespace {
-
-// Pictures decode on a thread of their own; a frame drawn while one is still loading lacks it.
-bool picturePending(const QQuickItem *item)
-{
-    constexpr int loading = 2; // QQuickImageBase::Loading
-    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == loading)
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.begin(), children.end(), picturePending);
-}
-
-// ORVANTA_EXIT_AFTER_FIRST_FRAME=1: print the time to the root window's first complete frame
-// (every picture shown) and close the window, the way a user would, so start-up can be tested
-// and measured without a person.
-void closeAfterFirstFrame(QQmlApplicationEngine &engine, const QElapsedTimer &sinceStart)
-{
-    for (QObject *root : engine.rootObjects()) {
-        auto *window = qobject_cast<QQuickWindow *>(root);
-        if (!window)
-            continue;
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, &sinceStart] {
-            static bool done = false;
-            if (done || picturePending(window->contentItem()))
-                return;
-            done = true;
-            std::fprintf(stderr, "first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
-            QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
-        }, Qt::QueuedConnection);
-    }
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    QElapsedTimer sinceStart;
-    sinceStart.start();
+    StartupClock clock;
     Options options = Options::parse(argc, argv);
     if (options.showHelp) {
         std::fputs(qPrintable(usageText()), stdout);
@@ -129,9 +91,12 @@ int main(int argc, char *argv[])
                 QCoreApplication::exit(-1);
         },
         Qt::QueuedConnection);
+    const StartupClock::Exit exitAfterStart = StartupClock::exitFromEnvironment();
+    if (exitAfterStart != StartupClock::Exit::Never)
+        clock.markSetUp();
     engine->load(*url);
-    if (qEnvironmentVariableIntValue("ORVANTA_EXIT_AFTER_FIRST_FRAME"))
-        closeAfterFirstFrame(*engine, sinceStart);
+    if (exitAfterStart != StartupClock::Exit::Never)
+        clock.watch(*engine, exitAfterStart);
 
     QObject::connect(worker, &AdjustAxoplastWorker::finished, workerThread, &QThread::quit);
     QObject::connect(worker, &AdjustAxoplastWorker::finished, worker, &QObject::deleteLater);

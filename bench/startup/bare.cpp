@@ -1,6 +1,6 @@
 // The yardstick for start-up: the least a Qt Quick program of this kind does before its first
 // frame (one window, one button, one Chinese text, the same font set-up), with the same
-// first-frame report as orvanta.
+// first-frame mark as orvanta, taken in the frame's own signal.
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
@@ -44,6 +44,6 @@ Window {
         done = true;
         std::fprintf(stderr, "first frame after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
         QMetaObject::invokeMethod(window, &QWindow::close, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
     return app.exec();
 }

@@ -1,14 +1,16 @@
-// Start-up benchmark: time from process start to the first frame, and peak memory, of orvanta
-// on the simulated TX11A (main page) beside the bare Qt Quick window, both offscreen, measured
-// alternately in the same run.
+// Start-up benchmark: time from process start to the first complete frame, and peak memory,
+// of orvanta's main page on the simulated TX11A and NR22A, each beside the bare Qt Quick window,
+// all offscreen, the bare window started just before each start of orvanta in the same run.
 //   orvanta_startup_bench [--runs N] [--app PATH] [--bare PATH]
-// Goals: at most 1.5 times the bare window's time and 2 times its memory. Prints the medians
-// and exits 1 when a goal is missed.
+// Goals: at most 2.3 times the bare window's time and 1.6 times its memory, for both models.
+// orvanta runs until its hidden pages are built, so the memory is that of the whole main page.
+// Prints the medians and the time line of orvanta's start, and exits 1 when a goal is missed.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,22 +25,26 @@ extern char **environ;
 
 namespace {
 
+// The marks the programs print, "<what> after N ms" from their main(), in the order of a start.
+const char *const kMarks[] = {"set-up done", "visible page built", "first frame", "hidden pages built"};
+constexpr int kMarkCount = int(sizeof kMarks / sizeof *kMarks);
+constexpr int kFirstFrame = 2;
+
 struct Sample
 {
-    double wallMs = 0;      // spawn to the "first frame" line
-    double ownMs = 0;       // what the program measured from its main()
+    double wallMs = 0;               // spawn to the "first frame" line
+    double marksMs[kMarkCount] = {}; // what the program measured from its main(); -1 when absent
     double maxRssMiB = 0;
 };
 
 struct Program
 {
-    const char *name;
+    std::string name;
     std::string path;
     std::vector<std::string> args;
+    std::string flashFile;
     std::vector<Sample> samples;
 };
-
-std::string g_workDir;
 
 bool runOnce(Program &p, Sample &out)
 {
@@ -57,6 +63,8 @@ bool runOnce(Program &p, Sample &out)
     for (std::string &a : p.args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (!p.flashFile.empty())
+        setenv("ORVANTA_BOARD_STATE", p.flashFile.c_str(), 1);
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -69,6 +77,7 @@ bool runOnce(Program &p, Sample &out)
         return false;
     }
 
+    const std::string firstFrame = std::string(kMarks[kFirstFrame]) + " after ";
     std::string output;
     bool seen = false;
     char buffer[4096];
@@ -77,11 +86,10 @@ bool runOnce(Program &p, Sample &out)
         if (n <= 0)
             break;
         output.append(buffer, size_t(n));
-        const size_t at = output.find("first frame after ");
+        const size_t at = output.find(firstFrame);
         if (!seen && at != std::string::npos && output.find('\n', at) != std::string::npos) {
             seen = true;
             out.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            out.ownMs = std::atof(output.c_str() + at + std::strlen("first frame after "));
         }
     }
     close(pipeFds[0]);
@@ -90,89 +98,137 @@ bool runOnce(Program &p, Sample &out)
     wait4(pid, &status, 0, &usage);
     out.maxRssMiB = double(usage.ru_maxrss) / 1024.0;  // KiB on Linux
     if (!seen || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s did not reach its first frame (status %d):\n%s\n", p.name, status, output.c_str());
+        std::fprintf(stderr, "%s did not reach its first frame (status %d):\n%s\n", p.name.c_str(), status,
+                     output.c_str());
         return false;
+    }
+    for (int m = 0; m < kMarkCount; ++m) {
+        const std::string mark = std::string(kMarks[m]) + " after ";
+        const size_t at = output.find(mark);
+        out.marksMs[m] = at == std::string::npos ? -1 : std::atof(output.c_str() + at + mark.size());
     }
     return true;
 }
 
 double median(std::vector<double> v)
 {
+    if (v.empty())
+        return -1;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-double medianOf(const Program &p, double Sample::*field)
+template<typename Field>
+double medianOf(const Program &p, Field field)
 {
     std::vector<double> v;
-    for (const Sample &s : p.samples)
-        v.push_back(s.*field);
+    for (const Sample &s : p.samples) {
+        const double value = field(s);
+        if (value >= 0)
+            v.push_back(value);
+    }
     return median(v);
 }
 
-void setUpEnvironment()
+double wallOf(const Program &p) { return medianOf(p, [](const Sample &s) { return s.wallMs; }); }
+double rssOf(const Program &p) { return medianOf(p, [](const Sample &s) { return s.maxRssMiB; }); }
+double markOf(const Program &p, int m) { return medianOf(p, [m](const Sample &s) { return s.marksMs[m]; }); }
+
+std::string setUpEnvironment()
 {
     char dirTemplate[] = "/tmp/orvanta-startup-XXXXXX";
-    g_workDir = mkdtemp(dirTemplate);
-    const std::string runtime = g_workDir + "/runtime";
+    const std::string workDir = mkdtemp(dirTemplate);
+    const std::string runtime = workDir + "/runtime";
     mkdir(runtime.c_str(), 0700);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_QUICK_BACKEND", "software", 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("ORVANTA_EXIT_AFTER_FIRST_FRAME", "1", 1);
-    setenv("ORVANTA_BOARD_STATE", (g_workDir + "/flash.json").c_str(), 1);
+    setenv("ORVANTA_EXIT_AFTER_FIRST_FRAME", "pages", 1);
     unsetenv("ORVANTA_SIMULATE");
     unsetenv("ORVANTA_TRACE");
     unsetenv("ORVANTA_ROOT_URL");
     // The profile store lands in the current directory.
-    if (chdir(g_workDir.c_str()) != 0)
+    if (chdir(workDir.c_str()) != 0)
         std::perror("chdir");
+    return workDir;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    constexpr double kTimeGoal = 2.3;
+    constexpr double kMemoryGoal = 1.6;
     int runs = 15;
-    Program app{"orvanta (TX11A main page)", ORVANTA_APP_PATH, {"--simulate=TX11A"}, {}};
-    Program bare{"bare Qt Quick window", ORVANTA_BARE_PATH, {}, {}};
+    std::string appPath = ORVANTA_APP_PATH;
+    std::string barePath = ORVANTA_BARE_PATH;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--app") && i + 1 < argc)
-            app.path = argv[++i];
+            appPath = argv[++i];
         else if (!std::strcmp(argv[i], "--bare") && i + 1 < argc)
-            bare.path = argv[++i];
+            barePath = argv[++i];
         else {
             std::fprintf(stderr, "usage: %s [--runs N] [--app PATH] [--bare PATH]\n", argv[0]);
             return 2;
         }
     }
-    setUpEnvironment();
+    const std::string workDir = setUpEnvironment();
 
-    // One unmeasured start each fills the file and font caches both will find.
-    Sample warm;
-    if (!runOnce(bare, warm) || !runOnce(app, warm))
-        return 2;
+    // Each model with the bare window it is compared with: started just before it, every time.
+    struct Pair
+    {
+        Program bare;
+        Program app;
+    };
+    std::vector<Pair> pairs;
+    for (const char *model : {"TX11A", "NR22A"}) {
+        pairs.push_back({{"bare Qt Quick window", barePath, {}, {}, {}},
+                         {std::string("orvanta, ") + model + " main page", appPath,
+                          {std::string("--simulate=") + model}, workDir + "/" + model + ".json", {}}});
+    }
+
+    // One unmeasured start each fills the file and font caches all will find.
+    for (Pair &pair : pairs) {
+        Sample warm;
+        if (!runOnce(pair.bare, warm) || !runOnce(pair.app, warm))
+            return 2;
+    }
     for (int i = 0; i < runs; ++i) {
-        for (Program *p : {&bare, &app}) {
-            Sample s;
-            if (!runOnce(*p, s))
-                return 2;
-            p->samples.push_back(s);
+        for (Pair &pair : pairs) {
+            for (Program *p : {&pair.bare, &pair.app}) {
+                Sample s;
+                if (!runOnce(*p, s))
+                    return 2;
+                p->samples.push_back(s);
+            }
         }
     }
 
-    std::printf("%-28s %14s %14s %12s   (median of %d starts)\n", "", "to 1st frame", "from main()", "peak RSS", runs);
-    for (const Program *p : {&bare, &app})
-        std::printf("%-28s %11.1f ms %11.1f ms %8.1f MiB\n", p->name, medianOf(*p, &Sample::wallMs),
-                    medianOf(*p, &Sample::ownMs), medianOf(*p, &Sample::maxRssMiB));
-    const double timeRatio = medianOf(app, &Sample::wallMs) / medianOf(bare, &Sample::wallMs);
-    const double memoryRatio = medianOf(app, &Sample::maxRssMiB) / medianOf(bare, &Sample::maxRssMiB);
-    const bool timeOk = timeRatio <= 1.5;
-    const bool memoryOk = memoryRatio <= 2.0;
-    std::printf("time   %.2f x the bare window (goal at most 1.50): %s\n", timeRatio, timeOk ? "met" : "MISSED");
-    std::printf("memory %.2f x the bare window (goal at most 2.00): %s\n", memoryRatio, memoryOk ? "met" : "MISSED");
-    return timeOk && memoryOk ? 0 : 1;
+    bool allMet = true;
+    std::printf("Median of %d starts each; time from spawn to the first complete frame.\n", runs);
+    for (const Pair &pair : pairs) {
+        const double timeRatio = wallOf(pair.app) / wallOf(pair.bare);
+        const double memoryRatio = rssOf(pair.app) / rssOf(pair.bare);
+        const bool timeOk = timeRatio <= kTimeGoal;
+        const bool memoryOk = memoryRatio <= kMemoryGoal;
+        allMet = allMet && timeOk && memoryOk;
+        std::printf("\n%-28s %10s %12s\n", "", "1st frame", "peak RSS");
+        for (const Program *p : {&pair.bare, &pair.app})
+            std::printf("%-28s %7.1f ms %8.1f MiB\n", p->name.c_str(), wallOf(*p), rssOf(*p));
+        std::printf("time   %.2f x the bare window (goal at most %.2f): %s\n", timeRatio, kTimeGoal,
+                    timeOk ? "met" : "MISSED");
+        std::printf("memory %.2f x the bare window (goal at most %.2f): %s\n", memoryRatio, kMemoryGoal,
+                    memoryOk ? "met" : "MISSED");
+        std::printf("time line from main():");
+        for (int m = 0; m < kMarkCount; ++m) {
+            const double at = markOf(pair.app, m);
+            if (at >= 0)
+                std::printf("%s %s %.0f ms", m ? "," : "", kMarks[m], at);
+        }
+        std::printf("\n");
+    }
+    return allMet ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 # Start-up checks of the built program: startup.sh PROGRAM CASE
 #   board      --simulate=NR22A to its first frame: exit 0, the trace starts with the discovery,
 #              the missing translation is reported
+#   timeline   ORVANTA_EXIT_AFTER_FIRST_FRAME=pages on TX11A: every start-up mark, in the order of
+#              a start, and exit 0 once the hidden pages are built
 #   badroot    a root document that does not compile: exit code 255 (-1)
 #   help       --help: exit 0 and the usage text
 #   version    --version: exit 0 and the version
@@ -39,6 +41,18 @@ case $case in
     expect_out "first frame after"
     first=$(head -n 1 "$work/trace.txt")
     [[ "$first" == "find -> 3080 NR22A" ]] || fail "first trace line \"$first\""
+    ;;
+  timeline)
+    ORVANTA_EXIT_AFTER_FIRST_FRAME=pages run --simulate=TX11A
+    expect_rc 0
+    last=-1
+    for mark in "set-up done" "visible page built" "first frame"; do
+      at=$(sed -n "s/^$mark after \([0-9]*\) ms$/\1/p" "$work/out.txt")
+      [[ -n "$at" ]] || fail "no \"$mark after N ms\""
+      (( at >= last )) || fail "\"$mark\" at $at ms, before the mark ahead of it ($last ms)"
+      last=$at
+    done
+    expect_out "hidden pages built after"
     ;;
   badroot)
     ORVANTA_ROOT_URL=file://$here/broken.qml run --simulate=TX11A
