@@ -1,5 +1,6 @@
 #include "app/options.h"
 #include "app/startupclock.h"
+#include "device/hidapiboard.h"
 #include "device/keyboard.h"
 #include "workers/adjustaxoplastworker.h"
 #include "workers/updateworkerthread.h"
@@ -36,7 +37,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.board.exportToEnvironment();
-    BoardBackend backend(options.board);
+    BoardBackend backend(options.board, []() -> std::unique_ptr<UsbAccess> { return std::make_unique<HidapiBoard>(); });
 
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     int qtArgc = int(options.qtArgs.size()) - 1;

@@ -1,6 +1,5 @@
 #include "device/boardselection.h"
 
-#include "device/hidapiboard.h"
 #include "device/simulatedboard.h"
 #include "device/tracingusbaccess.h"
 
@@ -24,10 +23,10 @@ void BoardSelection::exportToEnvironment() const
     qputenv("ORVANTA_BOARD_STATE", path.toUtf8());
 }
 
-BoardBackend::BoardBackend(const BoardSelection &s)
+BoardBackend::BoardBackend(const BoardSelection &s, const RealBoards &realBoards)
 {
     if (s.simulatedModel.isEmpty()) {
-        m_board = std::make_unique<HidapiBoard>();
+        m_board = realBoards();
     } else {
         const QString path = s.flashPath.isEmpty() ? SimulatedBoard::defaultFlashPath(s.simulatedModel) : s.flashPath;
         m_board = std::make_unique<SimulatedBoard>(s.simulatedModel, path);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 struct BoardSelection
@@ -21,10 +22,13 @@ struct BoardSelection
 };
 
 // Owns the backend chosen and, when tracing, the trace around it; installs it as current.
+// realBoards makes the backend for real boards, called only when no simulated board is chosen:
+// the program picks it, so that the core links no USB library.
 class BoardBackend
 {
 public:
-    explicit BoardBackend(const BoardSelection &selection);
+    using RealBoards = std::function<std::unique_ptr<UsbAccess>()>;
+    BoardBackend(const BoardSelection &selection, const RealBoards &realBoards);
     ~BoardBackend();
     UsbAccess *access() const { return m_top; }
 
