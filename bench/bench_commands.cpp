@@ -118,7 +118,7 @@ void BM_getConfigurationInfo(benchmark::State &state)
     SimulatedBoard::State st = b.board.state();
     const auto keys = b.keyboard->usKeyList();
     for (int i = 0; i < bound; ++i) {
-        st.current.keyModes[size_t(i)] = 3;
+        st.current.keyModes[size_t(i)] = protocol::byte(protocol::KeyMode::MultiCode);
         st.current.multiCodes[keys[i]->scanCode()] = {0x04, 0x05, 0x00, 0x29, 0xF1, 0x4F, 0x06};
     }
     b.board.setState(st);

@@ -112,17 +112,22 @@ bool Keyboard::sendOne(const QByteArray &frame, QByteArray *reply)
 
 QByteArray Keyboard::keyModeFrame(uchar mode, bool keepMultiCode) const
 {
-    QByteArray frame(m_usKeyList.size() + 1, char(0xFF));
-    frame[0] = char(0x56);
+    QByteArray frame(m_usKeyList.size() + 1, char(protocol::kKeepMode));
+    frame[0] = char(protocol::Op::KeyModes);
     for (int i = 0; i < m_usKeyList.size(); ++i) {
         const SingleKey *key = m_usKeyList[i];
-        if (key->allowTouchConfig() || (keepMultiCode && key->keyMode() == 3))
+        if (key->allowTouchConfig() || (keepMultiCode && key->keyMode() == protocol::byte(protocol::KeyMode::MultiCode)))
             frame[i + 1] = char(mode);
     }
     return frame;
 }
 
 namespace {
+using protocol::byte;
+using protocol::kQuery;
+using protocol::Op;
+using protocol::ProfileCommand;
+
 QByteArray bytes(std::initializer_list<uchar> list)
 {
     QByteArray out;
@@ -133,32 +138,32 @@ QByteArray bytes(std::initializer_list<uchar> list)
 }
 } // namespace
 
-bool Keyboard::setAntiShake(uchar v) { return sendOne(bytes({0x59, v})); }
-bool Keyboard::setReportRate(uchar v) { return sendOne(bytes({0x60, v})); }
-bool Keyboard::setLampBrightnessSpeed(uchar brightness, uchar speed) { return sendOne(bytes({0x61, speed, brightness})); }
-bool Keyboard::setBacklitEffect(uchar effect, uchar r, uchar g, uchar b) { return sendOne(bytes({0x62, r, g, b, effect})); }
-bool Keyboard::setFavorite(uchar index, uchar cmd) { return sendOne(bytes({0x65, index, cmd})); }
-bool Keyboard::reset() { return sendOne(bytes({0x55})); }
+bool Keyboard::setAntiShake(uchar v) { return sendOne(bytes({byte(Op::AntiShake), v})); }
+bool Keyboard::setReportRate(uchar v) { return sendOne(bytes({byte(Op::ReportRate), v})); }
+bool Keyboard::setLampBrightnessSpeed(uchar brightness, uchar speed) { return sendOne(bytes({byte(Op::SpeedBrightness), speed, brightness})); }
+bool Keyboard::setBacklitEffect(uchar effect, uchar r, uchar g, uchar b) { return sendOne(bytes({byte(Op::ColourEffect), r, g, b, effect})); }
+bool Keyboard::setFavorite(uchar index, uchar cmd) { return sendOne(bytes({byte(Op::Profile), index, cmd})); }
+bool Keyboard::reset() { return sendOne(bytes({byte(Op::Reset)})); }
 
 uchar Keyboard::getAntiShake()
 {
     CommandCycle cycle(m_pid);
-    return cycle.exchange(bytes({0x59, 0x00})) ? cycle.at(2) : 0;
+    return cycle.exchange(bytes({byte(Op::AntiShake), kQuery})) ? cycle.at(2) : 0;
 }
 
 uchar Keyboard::getReportRate()
 {
     CommandCycle cycle(m_pid);
-    return cycle.exchange(bytes({0x60, 0x00})) ? cycle.at(2) : 0;
+    return cycle.exchange(bytes({byte(Op::ReportRate), kQuery})) ? cycle.at(2) : 0;
 }
 
 bool Keyboard::setFactoryMode()
 {
     CommandCycle cycle(m_pid);
-    if (!cycle.exchange(bytes({0x65, 0x01, 0x13})))
+    if (!cycle.exchange(bytes({byte(Op::Profile), 1, byte(ProfileCommand::Factory)})))
         return false;
     device::pauseMs(10);
-    return cycle.exchange(bytes({0x80, kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
+    return cycle.exchange(bytes({byte(Op::FactoryRestore), kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
 }
 
 bool Keyboard::setDeadZone(uchar)

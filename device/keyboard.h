@@ -3,6 +3,7 @@
 // attached, its key objects, and every device command as an invokable method. The commands
 // are spread over device/keyboard_*.cpp by subject.
 
+#include "device/protocol.h"
 #include "keys/singlekey.h"
 
 #include <QList>
@@ -276,8 +277,7 @@ public:
     Q_INVOKABLE bool updateFirmware(QString filePath, int pid);
     Q_INVOKABLE void myFunction(QString msg);
 
-    // The two-byte code the firmware requires after 0x80 before it restores factory settings.
-    static constexpr uchar kFactoryRestoreCode[2] = {0x5A, 0xA5};
+    static constexpr const uchar (&kFactoryRestoreCode)[2] = protocol::kFactoryRestoreCode;
 
 signals:
     void pidChanged();

@@ -5,7 +5,7 @@ bool Keyboard::setAdjustAxoplast()
 {
     QByteArray frame;
     frame.reserve(m_usKeyList.size() + 1);
-    frame.append(char(0x64));
+    frame.append(char(protocol::Op::StartCalibration));
     for (const SingleKey *key : qAsConst(m_usKeyList))
         if (key->allowTouchConfig())
             frame.append(char(key->scanCode()));
@@ -16,7 +16,7 @@ bool Keyboard::getAdjustAxoplastState()
 {
     // The board fails this query for as long as it calibrates; the reply itself says nothing.
     QByteArray frame;
-    frame.append(char(0x71));
-    frame.append(char(0x00));
+    frame.append(char(protocol::Op::CalibrationState));
+    frame.append(char(protocol::kQuery));
     return sendOne(frame);
 }

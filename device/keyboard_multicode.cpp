@@ -8,19 +8,12 @@
 
 #include <QDebug>
 
-namespace {
-
-constexpr int kSlots = 7;          // codes one key holds, slot k at 50 * k hundredths of a millimetre
-constexpr quint16 kSlotStep = 50;
-
-} // namespace
-
 bool Keyboard::multiCodeCommand(QVariantMap map)
 {
     // Keys already sending several codes keep mode 3; the target joins them.
-    const QByteArray modes = keyModeFrame(3, true);
+    const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::MultiCode), true);
     for (int i = 0; i < m_usKeyList.size(); ++i)
-        if (uchar(modes[i + 1]) == 3)
+        if (uchar(modes[i + 1]) == protocol::byte(protocol::KeyMode::MultiCode))
             qDebug() << "key:" << m_usKeyList[i]->legend();
     qDebug() << "m_pid:" << m_pid;
 
@@ -29,15 +22,15 @@ bool Keyboard::multiCodeCommand(QVariantMap map)
         return false;
 
     QByteArray binding;
-    binding.reserve(2 + 3 * kSlots);
-    binding.append(char(0x58));
+    binding.reserve(2 + 3 * protocol::kMultiCodeSlots);
+    binding.append(char(protocol::Op::MultiCode));
     binding.append(char(map.value(QStringLiteral("aimKey")).toInt() & 0xFF));
-    for (int k = 1; k <= kSlots; ++k) {
+    for (int k = 1; k <= protocol::kMultiCodeSlots; ++k) {
         // Only "0" empties a slot: a slot missing from the map reads as "", a filled slot with code 0.
         const QString name = map.value(QStringLiteral("key%1").arg(k)).toString();
         const bool empty = name == QLatin1String("0");
         binding.append(char(empty ? 0 : keyNameToCode(name)));
-        travel::appendCount(binding, empty ? 0 : quint16(kSlotStep * k));
+        travel::appendCount(binding, empty ? 0 : protocol::slotDepth(k));
     }
 
     device::pauseMs(100);
@@ -51,7 +44,7 @@ QVariantList Keyboard::getMultiCodeValue(int index)
         return names;
 
     QByteArray query;
-    query.append(char(0x68));
+    query.append(char(protocol::Op::ReadMultiCode));
     query.append(char(m_usKeyList[index]->scanCode()));
     CommandCycle cycle(m_pid);
     // This query alone goes in with a reply length of 0.
@@ -60,7 +53,7 @@ QVariantList Keyboard::getMultiCodeValue(int index)
     const int length = cycle.replyLength();
     if (length <= 3)
         return names;
-    for (int k = 0; k < kSlots; ++k) {
+    for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
         const int offset = 3 + 3 * k;
         if (offset >= length)
             break;

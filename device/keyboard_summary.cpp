@@ -27,7 +27,7 @@ QVariantList Keyboard::getConfigurationInfo()
 
     // The board stays open across the per-key reads below, which open and close by themselves.
     CommandCycle cycle(m_pid);
-    if (cycle.exchange(QByteArray(1, char(0x66)))) {
+    if (cycle.exchange(QByteArray(1, char(protocol::Op::ReadKeyModes)))) {
         const int length = cycle.replyLength();
         for (int i = 0; 2 + i < length && i < m_usKeyList.size(); ++i) {
             if (cycle.at(2 + i) != 3)

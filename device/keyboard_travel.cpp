@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray perKeyFrame(uchar opcode, uchar scanCode, quint16 first, quint16 second)
+QByteArray perKeyFrame(protocol::Op opcode, uchar scanCode, quint16 first, quint16 second)
 {
     QByteArray frame;
     frame.reserve(6);
@@ -24,7 +24,7 @@ QByteArray perKeyFrame(uchar opcode, uchar scanCode, quint16 first, quint16 seco
 
 bool Keyboard::triggleDepthCommand()
 {
-    const QByteArray modes = keyModeFrame(1, false);
+    const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::Travel), false);
     for (const SingleKey *key : qAsConst(m_usKeyList))
         if (key->allowTouchConfig())
             qDebug() << "key:" << key->legend();
@@ -38,7 +38,7 @@ bool Keyboard::triggleDepthCommand()
 
     QByteArray travels;
     travels.reserve(2 * m_usKeyList.size() + 1);
-    travels.append(char(0x57));
+    travels.append(char(protocol::Op::Travels));
     for (const SingleKey *key : qAsConst(m_usKeyList))
         travel::appendCount(travels, key->allowTouchConfig() ? travel::toCount(key->deep()) : 0);
     return cycle.exchange(travels);
@@ -46,7 +46,7 @@ bool Keyboard::triggleDepthCommand()
 
 bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZone)
 {
-    const QByteArray modes = keyModeFrame(4, false);
+    const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::RapidTrigger), false);
     qDebug() << "m_pid:" << m_pid;
 
     CommandCycle cycle(m_pid);
@@ -62,9 +62,9 @@ bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZo
         if (!key->allowTouchConfig())
             continue;
         // Only the dead-zone frame decides the result; a lost sensitivity frame goes unnoticed.
-        cycle.exchange(perKeyFrame(0x63, key->scanCode(), down, up));
+        cycle.exchange(perKeyFrame(protocol::Op::RapidTrigger, key->scanCode(), down, up));
         device::pauseMs(10);
-        result = cycle.exchange(perKeyFrame(0x70, key->scanCode(), zone, 0));
+        result = cycle.exchange(perKeyFrame(protocol::Op::DeadZone, key->scanCode(), zone, 0));
         device::pauseMs(10);
     }
     return result;
@@ -72,13 +72,13 @@ bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZo
 
 bool Keyboard::shakeCommand()
 {
-    return sendOne(keyModeFrame(2, false));
+    return sendOne(keyModeFrame(protocol::byte(protocol::KeyMode::Shake), false));
 }
 
 void Keyboard::getKeyDepthValue()
 {
     CommandCycle cycle(m_pid);
-    if (!cycle.exchange(QByteArray(1, char(0x67))))
+    if (!cycle.exchange(QByteArray(1, char(protocol::Op::ReadTravels))))
         return;
     const int length = cycle.replyLength();
     qDebug() << "len:" << length;
@@ -92,7 +92,7 @@ void Keyboard::getKeyDepthValue()
 void Keyboard::getPressKeyModel()
 {
     QByteArray reply;
-    if (!sendOne(QByteArray(1, char(0x66)), &reply))
+    if (!sendOne(QByteArray(1, char(protocol::Op::ReadKeyModes)), &reply))
         return;
     for (int i = 0; i < m_usKeyList.size() && 2 + i < reply.size(); ++i)
         m_usKeyList[i]->setKeyMode(uchar(reply[2 + i]));

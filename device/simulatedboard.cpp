@@ -1,7 +1,7 @@
 #include "device/simulatedboard.h"
 
-#include "device/keyboard.h"
 #include "device/models.h"
+#include "device/protocol.h"
 #include "keys/layouts.h"
 
 #include <QDateTime>
@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -253,7 +254,8 @@ bool SimulatedBoard::Settings::operator==(const Settings &o) const
 }
 
 SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
-    : m_model(model), m_path(flashPath)
+    : m_model(model), m_path(flashPath),
+      m_ignoreWrites(qEnvironmentVariableIntValue("ORVANTA_BOARD_IGNORE_WRITES") == 1)
 {
 }
 
@@ -275,7 +277,7 @@ SimulatedBoard::State SimulatedBoard::freshState(const QString &model)
     st.pid = m ? m->pid : 0;
     st.version = defaultVersion(model);
     const size_t keys = layouts::forModel(model).size();
-    st.current.keyModes.assign(keys, 1);
+    st.current.keyModes.assign(keys, protocol::byte(protocol::KeyMode::Travel));
     st.current.travels.assign(keys, 200);
     for (Settings &p : st.profiles)
         p = st.current;
@@ -441,7 +443,7 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
     const bool changed = !(next.current == m_cached.current) || next.profiles != m_cached.profiles
         || next.activeProfile != m_cached.activeProfile || next.calibrationEndsAt != m_cached.calibrationEndsAt
         || next.calibrationKeys != m_cached.calibrationKeys;
-    if (changed) {
+    if (changed && !m_ignoreWrites) {
         m_cached = next;
         m_dirty = true;
     }
@@ -452,194 +454,327 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
     return true;
 }
 
+// The firmware's command table: one handler per opcode. A handler checks the whole frame before
+// it changes anything, and returns false (the exchange fails) for a frame the board refuses.
+namespace {
+
+using protocol::byte;
+using protocol::KeyMode;
+using protocol::Op;
+using protocol::ProfileCommand;
+using Settings = SimulatedBoard::Settings;
+using State = SimulatedBoard::State;
+
+// What a handler works on: the flash contents and the model's key layout.
+struct Firmware
+{
+    State &st;
+    const std::vector<layouts::KeyDef> &layout;
+    const QString &model;
+
+    int keys() const { return int(layout.size()); }
+    bool hasKey(uchar scanCode) const { return layoutHas(layout, scanCode); }
+    Settings &cur() { return st.current; }
+    void endCalibration()
+    {
+        st.calibrationKeys.clear();
+        st.calibrationEndsAt = 0;
+    }
+};
+
+// Values the set frames carry: the level or rate in the low nibble, 0x2_ in the high one.
+bool validAntiShake(uchar v) { return v >= 0x21 && v <= 0x23; }
+bool validReportRate(uchar v) { return v == 0x21 || v == 0x22 || v == 0x24 || v == 0x28; }
+bool validSpeed(uchar v) { return v >= 0x21 && v <= 0x24; }
+bool validBrightness(uchar v) { return v >= 0x30 && v <= 0x36; }
+constexpr uchar kEffectOff = 0x30;
+bool validEffect(uchar v) { return v == kEffectOff || (v >= 0x20 && v <= 0x2B); }
+
+bool reset(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    if (f.size() != 1)
+        return false;
+    fw.endCalibration();
+    return true;
+}
+
+bool setKeyModes(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    if (f.size() != fw.keys() + 1)
+        return false;
+    for (int i = 0; i < fw.keys(); ++i) {
+        const uchar m = uchar(f[i + 1]);
+        if (m != protocol::kKeepMode && (m < byte(KeyMode::Travel) || m > byte(KeyMode::RapidTrigger)))
+            return false;
+    }
+    for (int i = 0; i < fw.keys(); ++i)
+        if (uchar(f[i + 1]) != protocol::kKeepMode)
+            fw.cur().keyModes[size_t(i)] = uchar(f[i + 1]);
+    return true;
+}
+
+bool setTravels(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    // A travel of 0 keeps the key's travel.
+    if (f.size() != 2 * fw.keys() + 1)
+        return false;
+    for (int i = 0; i < fw.keys(); ++i)
+        if (be16(f, 1 + 2 * i) > kMaxTravel)
+            return false;
+    for (int i = 0; i < fw.keys(); ++i)
+        if (const quint16 t = be16(f, 1 + 2 * i))
+            fw.cur().travels[size_t(i)] = t;
+    return true;
+}
+
+bool setMultiCode(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    // Scan code, then code and depth per slot; a slot's depth is its own or 0 (empty).
+    if (f.size() != 2 + 3 * protocol::kMultiCodeSlots || !fw.hasKey(uchar(f[1])))
+        return false;
+    std::array<uchar, protocol::kMultiCodeSlots> codes{};
+    for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
+        const uchar code = uchar(f[2 + 3 * k]);
+        const quint16 depth = be16(f, 3 + 3 * k);
+        if (depth != 0 && depth != protocol::slotDepth(k + 1))
+            return false;
+        codes[size_t(k)] = depth ? code : 0;
+    }
+    fw.cur().multiCodes[uchar(f[1])] = codes;
+    return true;
+}
+
+bool setOrQuery(const QByteArray &f, QByteArray &reply, uchar &stored, bool (*valid)(uchar))
+{
+    if (f.size() != 2)
+        return false;
+    const uchar v = uchar(f[1]);
+    if (v == protocol::kQuery) {
+        reply.append(char(stored));
+        return true;
+    }
+    if (!valid(v))
+        return false;
+    stored = v & 0x0F;
+    return true;
+}
+
+bool antiShake(Firmware &fw, const QByteArray &f, QByteArray &reply)
+{
+    return setOrQuery(f, reply, fw.cur().antiShake, validAntiShake);
+}
+
+bool reportRate(Firmware &fw, const QByteArray &f, QByteArray &reply)
+{
+    return setOrQuery(f, reply, fw.cur().reportRate, validReportRate);
+}
+
+bool setSpeedBrightness(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    // 0 leaves that setting alone.
+    if (f.size() != 3)
+        return false;
+    const uchar speed = uchar(f[1]), brightness = uchar(f[2]);
+    if ((speed && !validSpeed(speed)) || (brightness && !validBrightness(brightness)))
+        return false;
+    if (speed)
+        fw.cur().speed = speed;
+    if (brightness)
+        fw.cur().brightness = brightness;
+    return true;
+}
+
+bool setColourEffect(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    if (f.size() != 5 || !validEffect(uchar(f[4])))
+        return false;
+    fw.cur().colour = {uchar(f[1]), uchar(f[2]), uchar(f[3])};
+    fw.cur().effect = uchar(f[4]);
+    return true;
+}
+
+// Scan code, then two travels; the checks the 0x63 and 0x70 frames share.
+bool perKeyTravels(Firmware &fw, const QByteArray &f, quint16 &a, quint16 &b)
+{
+    if (f.size() != 6 || !fw.hasKey(uchar(f[1])))
+        return false;
+    a = be16(f, 2);
+    b = be16(f, 4);
+    return a <= kMaxTravel && b <= kMaxTravel;
+}
+
+bool setRapidTrigger(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    quint16 press, release;
+    if (!perKeyTravels(fw, f, press, release))
+        return false;
+    fw.cur().rapidTrigger[uchar(f[1])] = {press, release};
+    return true;
+}
+
+bool setDeadZone(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    quint16 zone, unused;
+    if (!perKeyTravels(fw, f, zone, unused))
+        return false;
+    fw.cur().deadZones[uchar(f[1])] = zone;
+    return true;
+}
+
+bool startCalibration(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    if (f.size() < 2)
+        return false;
+    std::vector<uchar> keys;
+    for (int i = 1; i < f.size(); ++i) {
+        if (!fw.hasKey(uchar(f[i])))
+            return false;
+        keys.push_back(uchar(f[i]));
+    }
+    fw.st.calibrationKeys = keys;
+    fw.st.calibrationEndsAt = now() + fw.st.calibrationMs;
+    return true;
+}
+
+bool profile(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    if (f.size() != 3)
+        return false;
+    const int slot = uchar(f[1]);
+    if (slot < 1 || slot > protocol::kProfileSlots)
+        return false;
+    Settings &stored = fw.st.profiles[size_t(slot - 1)];
+    switch (ProfileCommand(f[2])) {
+    case ProfileCommand::Save:
+        stored = fw.cur();
+        return true;
+    case ProfileCommand::Apply:
+        fw.cur() = stored;
+        fw.st.activeProfile = slot;
+        return true;
+    case ProfileCommand::Factory:
+        stored = SimulatedBoard::freshState(fw.model).current;
+        return true;
+    }
+    return false;
+}
+
+bool readKeyModes(Firmware &fw, const QByteArray &f, QByteArray &reply)
+{
+    if (f.size() != 1)
+        return false;
+    for (uchar m : fw.cur().keyModes)
+        reply.append(char(m));
+    return true;
+}
+
+bool readTravels(Firmware &fw, const QByteArray &f, QByteArray &reply)
+{
+    if (f.size() != 1)
+        return false;
+    for (quint16 t : fw.cur().travels)
+        putBe16(reply, t);
+    return true;
+}
+
+bool readMultiCode(Firmware &fw, const QByteArray &f, QByteArray &reply)
+{
+    // The scan code, then code and depth per slot.
+    if (f.size() != 2 || !fw.hasKey(uchar(f[1])))
+        return false;
+    reply.append(f[1]);
+    const auto it = fw.cur().multiCodes.find(uchar(f[1]));
+    for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
+        const uchar code = it == fw.cur().multiCodes.end() ? 0 : it->second[size_t(k)];
+        reply.append(char(code));
+        putBe16(reply, code ? protocol::slotDepth(k + 1) : 0);
+    }
+    return true;
+}
+
+bool calibrationState(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    // The exchange itself is the answer: it fails until the calibration has ended.
+    if (f.size() != 2 || uchar(f[1]) != protocol::kQuery)
+        return false;
+    if (fw.st.calibrationEndsAt != 0) {
+        if (now() < fw.st.calibrationEndsAt)
+            return false;
+        fw.endCalibration();
+    }
+    return true;
+}
+
+bool factoryRestore(Firmware &fw, const QByteArray &f, QByteArray &)
+{
+    if (f.size() != 3 || uchar(f[1]) != protocol::kFactoryRestoreCode[0]
+        || uchar(f[2]) != protocol::kFactoryRestoreCode[1])
+        return false;
+    const State fresh = SimulatedBoard::freshState(fw.model);
+    fw.st.current = fresh.current;
+    fw.st.profiles = fresh.profiles;
+    fw.st.activeProfile = 1;
+    fw.endCalibration();
+    return true;
+}
+
+using Handler = bool (*)(Firmware &, const QByteArray &frame, QByteArray &reply);
+
+struct Command
+{
+    Op op;
+    Handler handle;
+};
+
+constexpr Command kCommands[] = {
+    {Op::Reset, reset},
+    {Op::KeyModes, setKeyModes},
+    {Op::Travels, setTravels},
+    {Op::MultiCode, setMultiCode},
+    {Op::AntiShake, antiShake},
+    {Op::ReportRate, reportRate},
+    {Op::SpeedBrightness, setSpeedBrightness},
+    {Op::ColourEffect, setColourEffect},
+    {Op::RapidTrigger, setRapidTrigger},
+    {Op::StartCalibration, startCalibration},
+    {Op::Profile, profile},
+    {Op::ReadKeyModes, readKeyModes},
+    {Op::ReadTravels, readTravels},
+    {Op::ReadMultiCode, readMultiCode},
+    {Op::DeadZone, setDeadZone},
+    {Op::CalibrationState, calibrationState},
+    {Op::FactoryRestore, factoryRestore},
+};
+
+constexpr bool coversCommandSet()
+{
+    if (std::size(kCommands) != protocol::kCommandSet.size())
+        return false;
+    for (size_t i = 0; i < std::size(kCommands); ++i)
+        if (kCommands[i].op != protocol::kCommandSet[i] || !kCommands[i].handle)
+            return false;
+    return true;
+}
+static_assert(coversCommandSet(), "the board answers every opcode of the command set, once");
+
+Handler handlerFor(uchar opcode)
+{
+    for (const Command &c : kCommands)
+        if (byte(c.op) == opcode)
+            return c.handle;
+    return nullptr;
+}
+
+} // namespace
+
 bool SimulatedBoard::apply(State &st, const QByteArray &f, QByteArray &reply) const
 {
-    const auto &layout = layouts::forModel(m_model);
-    const int n = int(layout.size());
-    Settings &cur = st.current;
-    const uchar op = uchar(f[0]);
-    const int len = f.size();
     reply = QByteArray(2, '\0');  // bytes 0 and 1: status, which the host never reads
-
-    switch (op) {
-    case 0x55:  // back to normal mode: ends a calibration
-        if (len != 1)
-            return false;
-        st.calibrationKeys.clear();
-        st.calibrationEndsAt = 0;
-        return true;
-    case 0x56: {  // key modes; 0xFF keeps a key's mode
-        if (len != n + 1)
-            return false;
-        for (int i = 0; i < n; ++i) {
-            const uchar m = uchar(f[i + 1]);
-            if (m != 0xFF && (m < 1 || m > 4))
-                return false;
-        }
-        for (int i = 0; i < n; ++i)
-            if (uchar(f[i + 1]) != 0xFF)
-                cur.keyModes[size_t(i)] = uchar(f[i + 1]);
-        return true;
-    }
-    case 0x57: {  // travels; 0 keeps a key's travel
-        if (len != 2 * n + 1)
-            return false;
-        for (int i = 0; i < n; ++i)
-            if (be16(f, 1 + 2 * i) > kMaxTravel)
-                return false;
-        for (int i = 0; i < n; ++i)
-            if (const quint16 t = be16(f, 1 + 2 * i))
-                cur.travels[size_t(i)] = t;
-        return true;
-    }
-    case 0x58: {  // multi-code binding of one key
-        if (len != 2 + 3 * kSlots || !layoutHas(layout, uchar(f[1])))
-            return false;
-        std::array<uchar, kSlots> codes{};
-        for (int k = 0; k < kSlots; ++k) {
-            const uchar code = uchar(f[2 + 3 * k]);
-            const quint16 depth = be16(f, 3 + 3 * k);
-            if (depth != 0 && depth != 50 * (k + 1))
-                return false;
-            codes[size_t(k)] = depth ? code : 0;
-        }
-        cur.multiCodes[uchar(f[1])] = codes;
-        return true;
-    }
-    case 0x59:
-    case 0x60: {  // anti-shake level / report rate; 0x00 queries
-        if (len != 2)
-            return false;
-        const uchar v = uchar(f[1]);
-        uchar &stored = op == 0x59 ? cur.antiShake : cur.reportRate;
-        if (v == 0) {
-            reply.append(char(stored));
-            return true;
-        }
-        const bool valid = op == 0x59 ? (v >= 0x21 && v <= 0x23)
-                                      : (v == 0x21 || v == 0x22 || v == 0x24 || v == 0x28);
-        if (!valid)
-            return false;
-        stored = v & 0x0F;
-        return true;
-    }
-    case 0x61: {  // speed, brightness; 0 leaves that setting alone
-        if (len != 3)
-            return false;
-        const uchar speed = uchar(f[1]), brightness = uchar(f[2]);
-        if ((speed && (speed < 0x21 || speed > 0x24)) || (brightness && (brightness < 0x30 || brightness > 0x36)))
-            return false;
-        if (speed)
-            cur.speed = speed;
-        if (brightness)
-            cur.brightness = brightness;
-        return true;
-    }
-    case 0x62: {  // colour and effect
-        if (len != 5)
-            return false;
-        const uchar effect = uchar(f[4]);
-        if (effect != 0x30 && (effect < 0x20 || effect > 0x2B))
-            return false;
-        cur.colour = {uchar(f[1]), uchar(f[2]), uchar(f[3])};
-        cur.effect = effect;
-        return true;
-    }
-    case 0x63:  // rapid-trigger press and release sensitivity of one key
-    case 0x70: {  // dead zone of one key
-        if (len != 6 || !layoutHas(layout, uchar(f[1])))
-            return false;
-        const quint16 a = be16(f, 2), b = be16(f, 4);
-        if (a > kMaxTravel || b > kMaxTravel)
-            return false;
-        if (op == 0x63)
-            cur.rapidTrigger[uchar(f[1])] = {a, b};
-        else
-            cur.deadZones[uchar(f[1])] = a;
-        return true;
-    }
-    case 0x64: {  // start calibration of the keys named
-        if (len < 2)
-            return false;
-        std::vector<uchar> keys;
-        for (int i = 1; i < len; ++i) {
-            if (!layoutHas(layout, uchar(f[i])))
-                return false;
-            keys.push_back(uchar(f[i]));
-        }
-        st.calibrationKeys = keys;
-        st.calibrationEndsAt = now() + st.calibrationMs;
-        return true;
-    }
-    case 0x65: {  // profile slots: 0x11 store, 0x12 load, 0x13 back to factory contents
-        if (len != 3)
-            return false;
-        const int slot = uchar(f[1]);
-        const uchar cmd = uchar(f[2]);
-        if (slot < 1 || slot > kProfiles)
-            return false;
-        Settings &profile = st.profiles[size_t(slot - 1)];
-        if (cmd == 0x11) {
-            profile = cur;
-        } else if (cmd == 0x12) {
-            cur = profile;
-            st.activeProfile = slot;
-        } else if (cmd == 0x13) {
-            profile = freshState(m_model).current;
-        } else {
-            return false;
-        }
-        return true;
-    }
-    case 0x66:  // key modes of every key
-        if (len != 1)
-            return false;
-        for (uchar m : cur.keyModes)
-            reply.append(char(m));
-        return true;
-    case 0x67:  // travels of every key
-        if (len != 1)
-            return false;
-        for (quint16 t : cur.travels)
-            putBe16(reply, t);
-        return true;
-    case 0x68: {  // one key's multi-code binding: 3 bytes of header, then code + depth per slot
-        if (len != 2 || !layoutHas(layout, uchar(f[1])))
-            return false;
-        reply.append(char(f[1]));
-        const auto it = cur.multiCodes.find(uchar(f[1]));
-        for (int k = 0; k < kSlots; ++k) {
-            const uchar code = it == cur.multiCodes.end() ? 0 : it->second[size_t(k)];
-            reply.append(char(code));
-            putBe16(reply, code ? quint16(50 * (k + 1)) : 0);
-        }
-        return true;
-    }
-    case 0x71:  // calibration state: the exchange fails until calibration has ended
-        if (len != 2 || uchar(f[1]) != 0x00)
-            return false;
-        if (st.calibrationEndsAt != 0) {
-            if (now() < st.calibrationEndsAt)
-                return false;
-            st.calibrationKeys.clear();
-            st.calibrationEndsAt = 0;
-        }
-        return true;
-    case 0x80: {  // factory restore, guarded by the restore code
-        if (len != 3 || uchar(f[1]) != Keyboard::kFactoryRestoreCode[0]
-            || uchar(f[2]) != Keyboard::kFactoryRestoreCode[1])
-            return false;
-        State fresh = freshState(m_model);
-        st.current = fresh.current;
-        st.profiles = fresh.profiles;
-        st.activeProfile = 1;
-        st.calibrationKeys.clear();
-        st.calibrationEndsAt = 0;
-        return true;
-    }
-    default:
+    const Handler handle = handlerFor(uchar(f[0]));
+    if (!handle)
         return false;
-    }
+    Firmware board{st, layouts::forModel(m_model), m_model};
+    return handle(board, f, reply);
 }
 
 qint32 SimulatedBoard::findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name)

@@ -6,6 +6,7 @@
 // commands. Writing once per command rather than once per frame keeps a command of a few hundred
 // frames from spending its time rewriting the file.
 
+#include "device/protocol.h"
 #include "device/usbaccess.h"
 
 #include <QByteArray>
@@ -18,14 +19,14 @@
 class SimulatedBoard final : public UsbAccess
 {
 public:
-    static constexpr int kSlots = 7;        // codes a multi-code key can hold
-    static constexpr int kProfiles = 4;
+    static constexpr int kSlots = protocol::kMultiCodeSlots;
+    static constexpr int kProfiles = protocol::kProfileSlots;
     static constexpr int kDefaultCalibrationMs = 3000;
 
     // Everything the board keeps, as stored in its flash file.
     struct Settings
     {
-        std::vector<uchar> keyModes;        // per key in layout order: 1 travel, 2 shake, 3 multi-code, 4 rapid trigger
+        std::vector<uchar> keyModes;        // per key in layout order, a protocol::KeyMode
         std::vector<quint16> travels;       // per key, hundredths of a millimetre
         std::map<uchar, std::array<quint16, 2>> rapidTrigger;  // scan code -> press, release sensitivity
         std::map<uchar, quint16> deadZones;                    // scan code -> dead zone
@@ -89,6 +90,9 @@ public:
     // replies are cut to at most maxLength bytes (-1 = whole).
     void failExchange(int nth) { m_failCountdown = nth; }
     void truncateReplies(int maxLength) { m_truncateTo = maxLength; }
+    // A board that accepts every well-formed frame but keeps nothing a frame changes, for
+    // read-back checks. Also on when ORVANTA_BOARD_IGNORE_WRITES=1 is set at construction.
+    void ignoreWrites(bool on) { m_ignoreWrites = on; }
 
     // Number of currently nested opens; 0 when closed.
     int openDepth() const { return m_openDepth; }
@@ -113,4 +117,5 @@ private:
     bool m_dirty = false;    // m_cached holds changes the file does not have yet
     int m_failCountdown = 0;
     int m_truncateTo = -1;
+    bool m_ignoreWrites = false;
 };

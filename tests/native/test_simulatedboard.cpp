@@ -125,6 +125,32 @@ TEST(SimulatedBoardFaults, NthExchangeFailsOnceAndTruncationCutsReplies)
     EXPECT_EQ(fx.lines()[1], "xfer 60 00 -> ok 1 00");
 }
 
+TEST(SimulatedBoardFaults, IgnoringWritesAcceptsSetFramesButKeepsNothing)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    fx.board().ignoreWrites(true);
+    EXPECT_TRUE(kb.setAntiShake(0x23));
+    EXPECT_TRUE(kb.setBacklitEffect(0x24, 1, 2, 3));
+    EXPECT_EQ(kb.getAntiShake(), 1) << "queries still answer, with what the board kept";
+    EXPECT_EQ(fx.board().state().current.effect, 0x30);
+    fx.board().ignoreWrites(false);
+    EXPECT_TRUE(kb.setAntiShake(0x23));
+    EXPECT_EQ(kb.getAntiShake(), 3);
+
+    // Out of process the switch comes from the environment.
+    qputenv("ORVANTA_BOARD_IGNORE_WRITES", "1");
+    SimulatedBoard other(QStringLiteral("TX11A"), fx.board().flashPath());
+    qunsetenv("ORVANTA_BOARD_IGNORE_WRITES");
+    const uchar set[] = {0x59, 0x21};
+    uchar reply[255] = {};
+    uchar len = 255;
+    other.open(0x0F39, 0x0D68);
+    EXPECT_TRUE(other.exchange(set, 2, reply, &len));
+    other.close();
+    EXPECT_EQ(other.state().current.antiShake, 3);
+}
+
 TEST(SimulatedBoardProfiles, StoreAndLoadSlots)
 {
     BoardFixture fx;
