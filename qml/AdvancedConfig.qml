@@ -104,7 +104,7 @@ Item {
             objectName: "btnNew"
             width: 80
             height: 25
-            font.pixelSize: 14
+            font.pixelSize: MySkin.bodySize
             text: qsTr("新建")
             Accessible.name: text
             onClicked: root.clearFields()
@@ -114,7 +114,7 @@ Item {
             objectName: "btnDown"
             width: 80
             height: 25
-            font.pixelSize: 14
+            font.pixelSize: MySkin.bodySize
             text: qsTr("下载")
             Accessible.name: text
             onClicked: root.download()
@@ -133,13 +133,13 @@ Item {
             x: 0
             width: body.width * 0.4
             height: body.height - 25
-            color: "#17171A"
+            color: MySkin.pageBackground
 
             Text {
                 id: myTxt1
                 width: parent.width * 0.8
-                font.pixelSize: 14
-                color: "#91A1B0"
+                font.pixelSize: MySkin.bodySize
+                color: MySkin.note
                 wrapMode: Text.Wrap
                 text: qsTr("磁轴高级键，可以将一个按键根据按压的程度不同，绑定1至6种功能")
             }
@@ -154,63 +154,63 @@ Item {
                 leftPadding: 20
                 verticalItemAlignment: Grid.AlignVCenter
 
-                Text { text: qsTr("序号"); color: "#bababa"; font.pixelSize: 14 }
-                Text { text: qsTr("键码"); color: "#bababa"; font.pixelSize: 14 }
-                Text { text: qsTr("深度↓"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("序号"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
+                Text { text: qsTr("键码"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
+                Text { text: qsTr("深度↓"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
 
-                Text { text: qsTr("1"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("1"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                 MyBorderText {
                     id: keycode1a
                     objectName: "keycode1a"
                     Accessible.name: qsTr("键码") + " 1"
                     onClicked: forceActiveFocus()
                 }
-                Text { text: qsTr("0.5mm"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("0.5mm"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
 
-                Text { text: qsTr("2"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("2"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                 MyBorderText {
                     id: keycode2a
                     objectName: "keycode2a"
                     Accessible.name: qsTr("键码") + " 2"
                     onClicked: forceActiveFocus()
                 }
-                Text { text: qsTr("1.0mm"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("1.0mm"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
 
-                Text { text: qsTr("3"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("3"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                 MyBorderText {
                     id: keycode3a
                     objectName: "keycode3a"
                     Accessible.name: qsTr("键码") + " 3"
                     onClicked: forceActiveFocus()
                 }
-                Text { text: qsTr("1.5mm"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("1.5mm"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
 
-                Text { text: qsTr("4"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("4"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                 MyBorderText {
                     id: keycode4a
                     objectName: "keycode4a"
                     Accessible.name: qsTr("键码") + " 4"
                     onClicked: forceActiveFocus()
                 }
-                Text { text: qsTr("2.0mm"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("2.0mm"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
 
-                Text { text: qsTr("5"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("5"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                 MyBorderText {
                     id: keycode5a
                     objectName: "keycode5a"
                     Accessible.name: qsTr("键码") + " 5"
                     onClicked: forceActiveFocus()
                 }
-                Text { text: qsTr("2.5mm"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("2.5mm"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
 
-                Text { text: qsTr("6"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("6"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                 MyBorderText {
                     id: keycode6a
                     objectName: "keycode6a"
                     Accessible.name: qsTr("键码") + " 6"
                     onClicked: forceActiveFocus()
                 }
-                Text { text: qsTr("3.0mm"); color: "#bababa"; font.pixelSize: 14 }
+                Text { text: qsTr("3.0mm"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
             }
         }
 
@@ -219,7 +219,7 @@ Item {
             x: body.width * 0.4
             width: body.width * 0.6
             height: body.height - 25
-            color: "#17171A"
+            color: MySkin.pageBackground
 
             Flickable {
                 id: chipArea
@@ -239,9 +239,9 @@ Item {
                     leftPadding: 10
                     spacing: 10
 
-                    Text { text: qsTr("全部字符"); color: "#bababa"; font.pixelSize: 14 }
+                    Text { text: qsTr("全部字符"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
 
-                    Text { text: qsTr("普通键"); color: "#bababa"; font.pixelSize: 14 }
+                    Text { text: qsTr("普通键"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                     Flow {
                         width: chipColumn.width - chipColumn.leftPadding - 10
                         spacing: 5
@@ -258,7 +258,7 @@ Item {
                         }
                     }
 
-                    Text { text: qsTr("特殊键"); color: "#bababa"; font.pixelSize: 14 }
+                    Text { text: qsTr("特殊键"); color: MySkin.label; font.pixelSize: MySkin.bodySize }
                     Flow {
                         width: chipColumn.width - chipColumn.leftPadding - 10
                         spacing: 5

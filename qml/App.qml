@@ -15,7 +15,7 @@ Window {
     // Opens at its minimum, as Windows and X give a window without a size of its own.
     width: minimumWidth
     height: minimumHeight
-    color: "#17171A"
+    color: MySkin.pageBackground
 
     // Windows and X window managers hold the window at its minimum; where nothing does
     // (offscreen, a bare X server) the pages would be squeezed below the size they are laid

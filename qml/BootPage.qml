@@ -9,7 +9,7 @@ Rectangle {
     width: myWindow.width
     height: myWindow.height
     anchors.centerIn: parent
-    color: "#17171A"
+    color: MySkin.pageBackground
 
     function refresh() {
         if (!Keyboard.getCurrentKeyboard())
@@ -28,7 +28,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 10
-        font.pixelSize: 14
+        font.pixelSize: MySkin.bodySize
         text: qsTr("刷新")
         onClicked: boot.refresh()
     }
@@ -47,8 +47,8 @@ Rectangle {
         anchors.top: plug.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("请连接设备")
-        color: "white"
-        font.pixelSize: 24
+        color: MySkin.text
+        font.pixelSize: MySkin.displaySize
         font.family: "微软雅黑"
     }
 }

@@ -10,7 +10,7 @@ import QtQuick.Templates 2.15 as T
 T.Button {
     id: control
 
-    property string borderColor: "#666"
+    property string borderColor: MySkin.line
     property bool isCheckable: false
     property bool isChecked: false
 
@@ -39,7 +39,7 @@ T.Button {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: "white"
+        color: MySkin.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

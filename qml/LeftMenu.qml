@@ -16,8 +16,8 @@ Column {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: qsTr("设备列表")
-        color: "white"
-        font.pixelSize: 18
+        color: MySkin.text
+        font.pixelSize: MySkin.headingSize
         font.family: "Microsoft YaHei"
     }
 
@@ -35,8 +35,8 @@ Column {
         objectName: "deviceName"
         anchors.horizontalCenter: parent.horizontalCenter
         text: menu.deviceName
-        color: "white"
-        font.pixelSize: 16
+        color: MySkin.text
+        font.pixelSize: MySkin.titleSize
         font.family: "Microsoft YaHei"
     }
 }

@@ -55,8 +55,8 @@ Item {
             width: 200
             height: parent.height
             background: Rectangle {
-                color: "#212121"
-                border.color: "#2C2C30"
+                color: MySkin.columnBackground
+                border.color: MySkin.panelBorder
             }
 
             LeftMenu {
@@ -72,8 +72,8 @@ Item {
             width: parent.width - leftPanel.width
             height: parent.height
             background: Rectangle {
-                color: "#17171A"
-                border.color: "#2C2C30"
+                color: MySkin.pageBackground
+                border.color: MySkin.panelBorder
             }
 
             Column {
@@ -88,7 +88,7 @@ Item {
                 Rectangle {
                     width: parent.width
                     height: parent.height * 0.55
-                    color: "#17171A"
+                    color: MySkin.pageBackground
 
                     // Built as soon as the key view has its board, during the page's creation:
                     // the board's pictures then decode on the image thread meanwhile.

@@ -121,8 +121,8 @@ Item {
                 width: root.width * modelData.share
                 height: heading.height
                 text: modelData.text
-                color: "#bababa"
-                font.pixelSize: 16
+                color: MySkin.label
+                font.pixelSize: MySkin.titleSize
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -134,7 +134,7 @@ Item {
         anchors.top: heading.bottom
         width: parent.width
         height: 1
-        color: "#666"
+        color: MySkin.line
     }
 
     Row {
@@ -167,7 +167,7 @@ Item {
                             objectName: "colorSwatchText"
                             anchors.centerIn: parent
                             text: root.pickedHex
-                            color: "white"
+                            color: MySkin.text
                             font.bold: true
                         }
                     }
@@ -185,13 +185,13 @@ Item {
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.letter
-                                color: "white"
+                                color: MySkin.text
                             }
                             Text {
                                 objectName: modelData.name
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: [root.colorR, root.colorG, root.colorB][index]
-                                color: "#5a5a4e"
+                                color: MySkin.colourValue
                             }
                         }
                     }
@@ -211,7 +211,7 @@ Item {
         Rectangle {
             width: 1
             height: body.height
-            color: "#666"
+            color: MySkin.line
         }
 
         Item {
@@ -253,7 +253,7 @@ Item {
                             width: effectGrid.width * 0.45
                             height: 40
                             text: modelData.text
-                            font.pixelSize: 14
+                            font.pixelSize: MySkin.bodySize
                             isCheckable: true
                             isChecked: index === 0
                             ButtonGroup.group: effectGroup
@@ -275,7 +275,7 @@ Item {
         Rectangle {
             width: 1
             height: body.height
-            color: "#666"
+            color: MySkin.line
         }
 
         Item {
@@ -296,8 +296,8 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         leftPadding: 10
                         text: qsTr("亮度")
-                        color: "#bababa"
-                        font.pixelSize: 14
+                        color: MySkin.label
+                        font.pixelSize: MySkin.bodySize
                     }
                     Item { width: 20; height: 1 }
                     Text {
@@ -305,7 +305,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 30
                         text: Math.round(brightnessSlider.value * 16.6) + "%"
-                        color: "#666"
+                        color: MySkin.line
                     }
                     MyHSlider {
                         id: brightnessSlider
@@ -330,8 +330,8 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         leftPadding: 10
                         text: qsTr("速度")
-                        color: "#bababa"
-                        font.pixelSize: 14
+                        color: MySkin.label
+                        font.pixelSize: MySkin.bodySize
                     }
                     Item { width: 20; height: 1 }
                     Text {
@@ -339,7 +339,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 30
                         text: Math.round(speedSlider.value) + "%"
-                        color: "#666"
+                        color: MySkin.line
                     }
                     MyHSlider {
                         id: speedSlider

@@ -5,7 +5,7 @@ import QtQuick 2.15
 Rectangle {
     id: root
 
-    property string borderColor: "orange"
+    property string borderColor: MySkin.selection
     property alias content: label.text
     property bool isSelected: focus
 
@@ -13,10 +13,10 @@ Rectangle {
 
     width: 60
     height: 30
-    color: "#2C2D31"
+    color: MySkin.fieldBackground
     radius: 5
     border.width: 1
-    border.color: focus ? borderColor : "#666"
+    border.color: focus ? borderColor : MySkin.line
 
     Accessible.role: Accessible.EditableText
     Accessible.name: content
@@ -24,8 +24,8 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
-        font.pixelSize: 14
-        color: "#bbb"
+        font.pixelSize: MySkin.bodySize
+        color: MySkin.fieldText
     }
 
     MouseArea {

@@ -8,7 +8,7 @@ T.Button {
     id: control
 
     property color buttonColor: MySkin.bgColor
-    property color textColor: "white"
+    property color textColor: MySkin.text
     property int buttonRadius: 8
 
     padding: 6

@@ -7,7 +7,7 @@ import QtQuick.Templates 2.15 as T
 T.CheckBox {
     id: control
 
-    property color fontColor: "white"
+    property color fontColor: MySkin.text
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -27,9 +27,9 @@ T.CheckBox {
            ? (control.mirrored ? control.width - width - control.rightPadding : control.leftPadding)
            : control.leftPadding + (control.availableWidth - width) / 2
         y: control.topPadding + (control.availableHeight - height) / 2
-        color: "white"
+        color: MySkin.checkFace
         border.width: 1
-        border.color: control.checked ? MySkin.bgColor : "gray"
+        border.color: control.checked ? MySkin.bgColor : MySkin.checkBorder
 
         Rectangle {
             width: 16

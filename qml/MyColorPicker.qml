@@ -93,7 +93,7 @@ Item {
             ctx.beginPath()
             ctx.arc(cx, cy, root.innerRadius, 0, 2 * Math.PI, false)
             ctx.closePath()
-            ctx.fillStyle = "#17171A"
+            ctx.fillStyle = String(MySkin.pageBackground)
             ctx.fill()
         }
     }

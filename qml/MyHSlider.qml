@@ -29,7 +29,7 @@ T.Slider {
             width: control.availableWidth
             height: 4
             radius: 2
-            color: "#cccccc"
+            color: MySkin.track
 
             Rectangle {
                 width: control.visualPosition * parent.width
@@ -45,7 +45,7 @@ T.Slider {
         implicitWidth: 18
         implicitHeight: 18
         radius: 9
-        color: "#FFFFFF"
-        border.color: "#CACACA"
+        color: MySkin.handle
+        border.color: MySkin.handleBorder
     }
 }

@@ -32,7 +32,7 @@ Item {
         height: keyButton.keyH
         color: "transparent"
         border.width: 1
-        border.color: keyButton.isCurrentSelect ? "red" : "orange"
+        border.color: keyButton.isCurrentSelect ? MySkin.currentMark : MySkin.selection
         visible: keyButton.isSelected
     }
 

@@ -18,14 +18,14 @@ Item {
         anchors.fill: parent
         color: "transparent"
         border.width: 1
-        border.color: "#333"
+        border.color: MySkin.chipBorder
         radius: 5
     }
 
     Text {
         anchors.centerIn: parent
         text: root.content
-        color: "#bababa"
+        color: MySkin.label
     }
 
     MouseArea {

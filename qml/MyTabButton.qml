@@ -21,7 +21,7 @@ T.TabButton {
     contentItem: Text {
         text: control.text
         font: control.font
-        color: control.checked ? "white" : "#999"
+        color: control.checked ? MySkin.text : MySkin.dimText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -29,6 +29,6 @@ T.TabButton {
 
     background: Rectangle {
         radius: 20
-        color: control.checked || control.hovered ? "#A32A28" : "#232324"
+        color: control.checked || control.hovered ? MySkin.tabChecked : MySkin.surface
     }
 }

@@ -40,7 +40,7 @@ T.Slider {
             width: 4
             height: control.availableHeight
             radius: 2
-            color: "#ccc"
+            color: MySkin.track
 
             Rectangle {
                 width: parent.width
@@ -57,7 +57,7 @@ T.Slider {
         implicitWidth: 18
         implicitHeight: 18
         radius: 9
-        color: "#FFFFFF"
-        border.color: "#CACACA"
+        color: MySkin.handle
+        border.color: MySkin.handleBorder
     }
 }

@@ -1,7 +1,8 @@
 pragma Singleton
 import QtQuick 2.15
 
-// The accent colours every styled control binds to; writing `theme` recolours them all at once.
+// The look every page and control binds to. The accent colours follow `theme`; the other
+// roles are fixed, named by what they are used for, so that a contrast fix is one line.
 QtObject {
     property string theme: "default"
     property color bgColor: "#A32A28"
@@ -12,4 +13,51 @@ QtObject {
         bgColor = blue ? "#175DF5" : "#A32A28"
         hover = blue ? "#5886F2" : "#D65F5F"
     }
+
+    // Surfaces, darkest first.
+    readonly property color pageBackground: "#17171A"
+    readonly property color columnBackground: "#212121"
+    readonly property color panelBorder: "#2C2C30"
+    readonly property color surface: "#232324"
+    readonly property color fieldBackground: "#2C2D31"
+    readonly property color raisedSurface: "#333"
+
+    // Lines: separators and the border of an idle field or list box.
+    readonly property color line: "#666"
+    readonly property color outline: "#999"
+    readonly property color chipBorder: "#333"
+
+    // Text on the dark surfaces.
+    readonly property color text: "white"
+    readonly property color heading: "#eee"
+    readonly property color label: "#bababa"
+    readonly property color fieldText: "#bbb"
+    readonly property color dimText: "#999"
+    readonly property color hint: "#86909c"
+    readonly property color note: "#91A1B0"
+    readonly property color colourValue: "#5a5a4e"
+
+    // Key frames: selected keys, and the one key a click has just made current.
+    readonly property color selection: "orange"
+    readonly property color currentMark: "red"
+    // Darkens the key view while a light is previewed.
+    readonly property color veil: "black"
+
+    // Tabs keep the brand red under every theme.
+    readonly property color tabChecked: "#A32A28"
+
+    // Sliders and switches.
+    readonly property color track: "#ccc"
+    readonly property color handle: "#FFFFFF"
+    readonly property color handleBorder: "#CACACA"
+    readonly property color checkBorder: "gray"
+    readonly property color checkFace: "white"
+
+    // Text sizes in pixels.
+    readonly property int captionSize: 12
+    readonly property int detailSize: 13
+    readonly property int bodySize: 14
+    readonly property int titleSize: 16
+    readonly property int headingSize: 18
+    readonly property int displaySize: 24
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import ".."
 
 // The lighting the panel has chosen, as it would look on the board: the keys darken as in a
 // dark room, washed in the colour (blinking or breathing) and/or animated. The board view
@@ -17,7 +18,7 @@ Item {
     Rectangle {
         objectName: "veil"
         anchors.fill: parent
-        color: "black"
+        color: MySkin.veil
         opacity: myRightKeyboard.isShowStaticImage ? 0 : 0.45
     }
 

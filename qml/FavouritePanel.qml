@@ -1,0 +1,96 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import com.velmora.keyboard 1.0
+
+// One profile slot: its description as the store holds it, read once when the panel is made.
+// The page gives the heading and text blocks, so that each block keeps an id of its own.
+Rectangle {
+    id: panel
+    objectName: "favourite" + slot
+
+    property int slot
+    property string title
+    property Item performBlock
+    property Item advBlock
+    default property alias blocks: blockColumn.data
+
+    color: "transparent"
+    radius: 10
+    border.color: hover.hovered ? MySkin.bgColor : MySkin.outline
+
+    function save() {
+        Keyboard.setFavorite(slot, 0x11)
+        // Slot 1's blocks show the current configuration: that is what every slot stores.
+        Keyboard.saveUserFavourite(slot, txtFavouritePerformance1.text.trim(), txtFavouriteAdv1.text.trim())
+        load()
+    }
+
+    function apply() {
+        Keyboard.setFavorite(slot, 0x12)
+        getTouchDeepValue()
+    }
+
+    function load() {
+        var stored = Keyboard.getUserFavourite(slot)
+        performBlock.text = stored.perform
+        advBlock.text = stored.adv
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 20
+
+        Text {
+            text: panel.title
+            color: MySkin.text
+            font.pixelSize: MySkin.bodySize
+        }
+
+        Flickable {
+            width: panel.width * 0.9
+            height: 280
+            clip: true
+            contentWidth: width
+            contentHeight: blockColumn.height
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: panel.title
+            }
+
+            Column {
+                id: blockColumn
+                width: parent.width
+                spacing: 10
+            }
+        }
+
+        Row {
+            spacing: 10
+
+            MyButton {
+                objectName: "btnSave" + panel.slot
+                width: 80
+                height: 30
+                font.pixelSize: MySkin.bodySize
+                text: qsTr("保存")
+                onClicked: panel.save()
+            }
+
+            MyButton {
+                objectName: "btnApply" + panel.slot
+                width: 80
+                height: 30
+                font.pixelSize: MySkin.bodySize
+                text: qsTr("应用")
+                onClicked: panel.apply()
+            }
+        }
+    }
+
+    Component.onCompleted: load()
+}

@@ -1,0 +1,82 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+
+// A value text that turns into a field when clicked. A typed number within range is taken as
+// it is, without snapping to the slider's step.
+Item {
+    id: typed
+
+    property real value
+    property real minimum
+    property real maximum
+    property bool emptyOnReject: false
+    property string accessibleName
+    readonly property alias editor: field
+
+    signal typedValue(real value)
+
+    implicitWidth: Math.max(shown.implicitWidth, field.visible ? field.width : 0)
+    implicitHeight: 30
+
+    function edit() {
+        field.visible = true
+        field.forceActiveFocus()
+    }
+
+    function finish() {
+        // Hiding the field takes its focus, which reports the end of editing once more.
+        if (!field.visible)
+            return
+        field.visible = false
+        var entered = field.text.trim()
+        if (entered === "")
+            return
+        var number = Number(entered)
+        if (isFinite(number) && number >= minimum && number <= maximum) {
+            typedValue(number)
+            return
+        }
+        if (emptyOnReject)
+            field.text = ""
+    }
+
+    Text {
+        id: shown
+        objectName: "valueText"
+        anchors.verticalCenter: parent.verticalCenter
+        visible: !field.visible
+        text: Number(typed.value).toFixed(2) + "mm"
+        color: MySkin.text
+        font.pixelSize: MySkin.bodySize
+        Accessible.role: Accessible.Button
+        Accessible.name: typed.accessibleName
+        Accessible.description: text
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -4
+            cursorShape: Qt.IBeamCursor
+            onClicked: typed.edit()
+        }
+    }
+
+    TextField {
+        id: field
+        objectName: "valueField"
+        anchors.verticalCenter: parent.verticalCenter
+        width: 80
+        height: 28
+        visible: false
+        padding: 4
+        font.pixelSize: MySkin.bodySize
+        color: MySkin.text
+        selectByMouse: true
+        Accessible.name: typed.accessibleName
+        background: Rectangle {
+            color: MySkin.fieldBackground
+            radius: 4
+            border.color: field.activeFocus ? MySkin.bgColor : MySkin.line
+        }
+        onEditingFinished: typed.finish()
+    }
+}
