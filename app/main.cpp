@@ -37,7 +37,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.board.exportToEnvironment();
-    BoardBackend backend(options.board, []() -> std::unique_ptr<UsbAccess> { return std::make_unique<HidapiBoard>(); });
+    BoardBackend backend(options.board, []() -> std::unique_ptr<UsbAccess> {
+        qDebug() << "USB backend: hidapi";
+        return std::make_unique<HidapiBoard>();
+    });
 
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     int qtArgc = int(options.qtArgs.size()) - 1;

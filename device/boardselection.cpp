@@ -3,6 +3,35 @@
 #include "device/simulatedboard.h"
 #include "device/tracingusbaccess.h"
 
+#ifdef Q_OS_WIN
+#include "device/vendorusbaccess.h"
+#endif
+
+#include <QDebug>
+#include <QDir>
+
+namespace {
+
+// On Windows the maker's own libraries answer when both load; otherwise the program's backend
+// for real boards (hidapi), where it has one. Null leaves no board to answer.
+std::unique_ptr<UsbAccess> realBoardsBackend(const BoardBackend::RealBoards &fallback)
+{
+#ifdef Q_OS_WIN
+    auto vendorLibraries = std::make_unique<VendorUsbAccess>();
+    if (vendorLibraries->loaded()) {
+        qDebug().noquote() << "USB backend: vendor libraries" << vendorLibraries->description();
+        return vendorLibraries;
+    }
+    qDebug().noquote() << "vendor libraries not used:" << vendorLibraries->error();
+#endif
+    std::unique_ptr<UsbAccess> board = fallback ? fallback() : nullptr;
+    if (!board)
+        qDebug() << "USB backend: none, no board can be reached";
+    return board;
+}
+
+} // namespace
+
 BoardSelection BoardSelection::fromEnvironment()
 {
     BoardSelection s;
@@ -26,14 +55,15 @@ void BoardSelection::exportToEnvironment() const
 BoardBackend::BoardBackend(const BoardSelection &s, const RealBoards &realBoards)
 {
     if (s.simulatedModel.isEmpty()) {
-        m_board = realBoards();
+        m_board = realBoardsBackend(realBoards);
     } else {
         const QString path = s.flashPath.isEmpty() ? SimulatedBoard::defaultFlashPath(s.simulatedModel) : s.flashPath;
+        qDebug().noquote() << "USB backend: simulated" << s.simulatedModel << QDir::toNativeSeparators(path);
         m_board = std::make_unique<SimulatedBoard>(s.simulatedModel, path);
     }
-    m_top = m_board.get();
+    m_top = m_board ? m_board.get() : UsbAccess::none();
     if (!s.tracePath.isEmpty()) {
-        m_trace = TracingUsbAccess::toFile(m_board.get(), s.tracePath);
+        m_trace = TracingUsbAccess::toFile(m_top, s.tracePath);
         m_top = m_trace.get();
     }
     UsbAccess::setCurrent(m_top);

@@ -1,6 +1,7 @@
 #pragma once
 // Which board answers: the simulated one (--simulate[=MODEL], or ORVANTA_SIMULATE=MODEL) or
-// real boards through hidapi; and the optional protocol trace (ORVANTA_TRACE=FILE).
+// real boards (on Windows through the maker's libraries, else hidapi); and the optional
+// protocol trace (ORVANTA_TRACE=FILE).
 
 #include "device/usbaccess.h"
 
@@ -23,7 +24,9 @@ struct BoardSelection
 
 // Owns the backend chosen and, when tracing, the trace around it; installs it as current.
 // realBoards makes the backend for real boards, called only when no simulated board is chosen:
-// the program picks it, so that the core links no USB library.
+// the program picks it, so that the core links no USB library. On Windows the board maker's
+// libraries come first and realBoards is called only when they do not load; an empty
+// realBoards, or one that returns null, leaves no board to answer.
 class BoardBackend
 {
 public:

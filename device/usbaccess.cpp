@@ -26,3 +26,8 @@ void UsbAccess::setCurrent(UsbAccess *access)
 {
     currentAccess = access ? access : &noBoard;
 }
+
+UsbAccess *UsbAccess::none()
+{
+    return &noBoard;
+}

@@ -33,4 +33,6 @@ public:
     // board answers. The caller keeps ownership of what it sets.
     static UsbAccess *current();
     static void setCurrent(UsbAccess *access);
+    // The backend that finds no board and fails every exchange.
+    static UsbAccess *none();
 };
