@@ -1,15 +1,13 @@
 #include "app/options.h"
+#include "app/registrations.h"
 #include "app/startupclock.h"
 #include "device/hidapiboard.h"
 #include "device/keyboard.h"
 #include "workers/adjustaxoplastworker.h"
-#include "workers/updateworkerthread.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QFont>
 #include <QIcon>
-#include <QMetaType>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QThread>
@@ -17,8 +15,6 @@
 #include <QUrl>
 #include <cstdio>
 #include <memory>
-
-Q_DECLARE_METATYPE(QList<SingleKey*>)
 
 int main(int argc, char *argv[])
 {
@@ -51,14 +47,8 @@ int main(int argc, char *argv[])
 
     auto keyboard = std::make_unique<Keyboard>();
 
-    // "Microsoft YaHei" exists only on Windows; elsewhere let it resolve to a CJK face in
-    // Simplified Chinese forms whatever the locale.
-    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
-                               {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    QFont::insertSubstitutions(QStringLiteral("微软雅黑"),
-                               {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    auto font = std::make_unique<QFont>(QStringLiteral("Microsoft YaHei"));
-    QApplication::setFont(*font);
+    Keyboard *const theKeyboard = keyboard.get();
+    setUpInterface([theKeyboard] { return theKeyboard; });
 
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral(":/translations/Orvanta_EN.qm")))
@@ -66,17 +56,6 @@ int main(int argc, char *argv[])
     QApplication::installTranslator(translator.get());
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
-
-    qmlRegisterSingletonInstance("com.velmora.keyboard", 1, 0, "Keyboard", keyboard.get());
-    qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
-    qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
-    QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {
-        QVariantList out;
-        out.reserve(list.size());
-        for (SingleKey *key : list)
-            out.append(QVariant::fromValue(key));
-        return out;
-    });
 
     // Created and wired, never started: nothing in the program asks it to work.
     auto *worker = new AdjustAxoplastWorker;
@@ -111,7 +90,6 @@ int main(int argc, char *argv[])
     url.reset();
     engine.reset();
     translator.reset();
-    font.reset();
     keyboard.reset();
     app.reset();
     return result;

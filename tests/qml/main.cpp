@@ -3,9 +3,9 @@
 //
 // For each test engine (one per tst_*.qml file) this makes a fresh SimulatedBoard in a
 // temporary flash file, traced; then a real Keyboard, which looks for the board at
-// construction exactly as at start-up. It registers what app/main.cpp registers (the
-// "Keyboard" singleton of com.velmora.keyboard 1.0, UpdateWorkerThread, the key-list type,
-// the "adjustAxoplastWorker" context property) plus the context property "TestBoard"
+// construction exactly as at start-up. It sets up what the program does (setUpInterface():
+// the font, the "Keyboard" singleton of com.velmora.keyboard 1.0, UpdateWorkerThread, the
+// key-list type; the "adjustAxoplastWorker" context property) plus the context property "TestBoard"
 // (tests/qml/testboard.h): lines(), frames(), messages(), clear(), setPlugged(), failExchange(),
 // state()/setState(), setKeyMode(), setTravel(), setMultiCodes(); recordMessages() and
 // messages() for the debug output.
@@ -24,25 +24,22 @@
 // The same as QUICK_TEST_MAIN_WITH_SETUP except that it makes a QApplication first, as the
 // program does: the native file dialog needs the widget module on Linux.
 
+#include "app/registrations.h"
 #include "device/keyboard.h"
 #include "device/pause.h"
 #include "device/simulatedboard.h"
 #include "device/tracingusbaccess.h"
 #include "tests/qml/testboard.h"
 #include "workers/adjustaxoplastworker.h"
-#include "workers/updateworkerthread.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QMutex>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 #include <memory>
-
-Q_DECLARE_METATYPE(QList<SingleKey*>)
 
 namespace {
 
@@ -61,12 +58,6 @@ struct Bench
 
 std::unique_ptr<Bench> g_bench;
 
-QObject *keyboardSingleton(QQmlEngine *, QJSEngine *)
-{
-    QQmlEngine::setObjectOwnership(g_bench->keyboard.get(), QQmlEngine::CppOwnership);
-    return g_bench->keyboard.get();
-}
-
 } // namespace
 
 class Setup : public QObject
@@ -76,21 +67,8 @@ class Setup : public QObject
 public slots:
     void applicationAvailable()
     {
-        // As the program does, so Chinese texts get Simplified Chinese glyphs in any locale.
-        const QStringList cjk{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")};
-        QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), cjk);
-        QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjk);
-        QGuiApplication::setFont(QFont(QStringLiteral("Microsoft YaHei")));
-
-        qmlRegisterSingletonType<Keyboard>("com.velmora.keyboard", 1, 0, "Keyboard", keyboardSingleton);
-        qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
-        qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
-        QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {
-            QVariantList out;
-            for (SingleKey *key : list)
-                out.append(QVariant::fromValue(key));
-            return out;
-        });
+        // As the program does; each test engine gets the Keyboard made for it.
+        setUpInterface([] { return g_bench->keyboard.get(); });
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
