@@ -25,10 +25,10 @@ Column {
         objectName: "deviceImage"
         width: menu.w
         fillMode: Image.PreserveAspectFit
-        // A thumbnail: decoded at the column's width, off the GUI thread.
-        source: menu.deviceImg
+        // The model's picture as prepared at the column's width (images/shown/column/, with
+        // @2x files Qt picks by the screen's pixel ratio), decoded off the GUI thread.
+        source: menu.deviceImg === "" ? "" : menu.deviceImg.replace(/^\/images\//, "/images/shown/column/") + ".png"
         asynchronous: true
-        sourceSize.width: menu.w
     }
 
     Text {

@@ -15,7 +15,7 @@ Rectangle {
 
     Image {
         id: body
-        source: "images/icons/switch.png"
+        source: "images/shown/switch.png"
         asynchronous: true
         width: 250
         fillMode: Image.PreserveAspectFit
@@ -23,7 +23,7 @@ Rectangle {
 
     Image {
         id: upper
-        source: "images/icons/switch_over.png"
+        source: "images/shown/switch_over.png"
         asynchronous: true
         width: 250
         fillMode: Image.PreserveAspectFit

@@ -21,7 +21,7 @@ Item {
         objectName: "logo"
         width: 180
         fillMode: Image.PreserveAspectFit
-        source: "images/tx11a/TX11AmagHElogo.png"
+        source: "images/shown/TX11AmagHElogo.png"
         asynchronous: true
     }
 

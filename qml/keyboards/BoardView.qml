@@ -61,14 +61,14 @@ Item {
         }
     }
 
-    // Both pictures decode on the image thread, at the size they are shown at, while the GUI
-    // thread builds the rest of the main page (the window starts them early, see App.qml).
+    // Both pictures decode on the image thread while the GUI thread builds the rest of the
+    // main page. They are the originals as prepared at the size shown (images/shown/, with
+    // @2x files Qt picks by the screen's pixel ratio), so decoding them is cheap.
     Image {
         objectName: "staticPicture"
         anchors.fill: parent
         source: view.staticSource
         asynchronous: true
-        sourceSize.width: view.width
         visible: view.showStatic && view.staticSource != ""
     }
 
@@ -76,9 +76,8 @@ Item {
         id: picture
         objectName: "boardPicture"
         anchors.fill: parent
-        source: "../images/" + view.board.picture + ".png"
+        source: "../images/shown/" + view.board.picture + ".png"
         asynchronous: true
-        sourceSize.width: view.width
     }
 
     Loader {

@@ -8,7 +8,7 @@ BoardView {
 
     board: Geometry.board68
     keys: Geometry.keys68
-    staticSource: "../images/TX11A_Static.png"
+    staticSource: "../images/shown/TX11A_Static.png"
     showStatic: isShowBGImage
     fnCode: 1
     maskByPicture: true

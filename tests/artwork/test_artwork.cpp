@@ -287,6 +287,67 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize, ::testing::Values(
     PictureCase{"icons/switch_over.png", 600, 183, PictureCase::HasClear}),
     [](const auto &info) { return QString::fromLatin1(info.param.path).section('/', -1).section('.', 0, 0).toStdString(); });
 
+// The first frame's pictures as prepared at the size shown (images/shown/), and at twice that:
+// the sizes the views show them at, and the same picture as the original, so a change of the
+// artwork cannot leave them behind.
+struct ShownCase
+{
+    const char *shown;     // below images/shown/
+    const char *original;  // below images/
+    int width;
+};
+
+void PrintTo(const ShownCase &c, std::ostream *os) { *os << c.shown; }
+
+// Mean difference per channel, 0 to 255, of two pictures of one size, premultiplied so that
+// the colour of clear pixels does not count.
+double meanDifference(const QImage &first, const QImage &second)
+{
+    const QImage a = first.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = second.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                   + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * a.width() * a.height());
+}
+
+class ShownPicture : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownPicture, IsTheOriginalAtTheShownSizeAndTwice)
+{
+    const ShownCase &c = GetParam();
+    const QImage original = committed(QLatin1String(c.original));
+    ASSERT_FALSE(original.isNull()) << c.original;
+    const QString base = "shown/" + QString::fromLatin1(c.shown).section('.', 0, 0);
+    const QImage once = committed(base + ".png"), twice = committed(base + "@2x.png");
+    const QSize size(c.width, qRound(double(c.width) * original.height() / original.width()));
+    ASSERT_EQ(once.size(), size) << c.shown;
+    ASSERT_EQ(twice.size(), size * 2) << c.shown;
+    const QImage shrunk = original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(meanDifference(once, shrunk), 2.0) << c.shown;
+    const QImage twiceShrunk = twice.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(meanDifference(twiceShrunk, shrunk), 4.0) << c.shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ShownPicture, ::testing::Values(
+    ShownCase{"TX11A.png", "TX11A.png", 1000},
+    ShownCase{"TX11A_Static.png", "TX11A_Static.png", 1000},
+    ShownCase{"NR22A.png", "NR22A.png", 1080},
+    ShownCase{"TX11AmagHElogo.png", "tx11a/TX11AmagHElogo.png", 180},
+    ShownCase{"switch.png", "icons/switch.png", 250},
+    ShownCase{"switch_over.png", "icons/switch_over.png", 250},
+    ShownCase{"column/TX11A.png", "TX11A.png", 176},
+    ShownCase{"column/TX11B.png", "TX11B.png", 176},
+    ShownCase{"column/PL33.png", "PL33.png", 176},
+    ShownCase{"column/NR22A.png", "NR22A.png", 176}),
+    [](const auto &info) {
+        return QString::fromLatin1(info.param.shown).replace('/', '_').section('.', 0, 0).toStdString();
+    });
+
 TEST(DeviceColumn, EveryModelHasItsBoardPicture)
 {
     for (const models::BoardModel &m : models::kModels) {

@@ -51,8 +51,8 @@ TestCase {
         compare(findChild(menu, "deviceName").text, TestBoard.model() + "(USB)")
         compare(menu.deviceImg, "/images/" + TestBoard.model())
         const picture = findChild(menu, "deviceImage")
-        compare(String(picture.source), "qrc:/images/" + TestBoard.model())
-        // Found under its name without the suffix, and decoded off the GUI thread.
+        // The model's picture as prepared at the column's width, decoded off the GUI thread.
+        compare(String(picture.source), "qrc:/images/shown/column/" + TestBoard.model() + ".png")
         tryCompare(picture, "status", Image.Ready)
         compare(picture.width, menu.w)
         compare(menu.children[0].text, "设备列表")
@@ -73,8 +73,29 @@ TestCase {
         }
         const view = findChild(page, "myRightKeyboard").boardView
         compare(view.width, fullSize ? 1080 : 1000)
-        compare(String(view.picture.source), fullSize ? "qrc:/images/NR22A.png" : "qrc:/images/TX11A.png")
+        compare(String(view.picture.source), fullSize ? "qrc:/images/shown/NR22A.png" : "qrc:/images/shown/TX11A.png")
         compare(findChild(view, "staticPicture").visible, !fullSize)
+    }
+
+    // Every picture of the page is prepared at the size it is shown, so none is decoded large
+    // and shrunk on the way to the first frame, or scaled whenever it is drawn.
+    function test_pictures_shown_at_their_decoded_size() {
+        const pictures = []
+        const walk = function (item) {
+            if (item.hasOwnProperty("sourceSize") && item.hasOwnProperty("fillMode") && String(item.source) !== "")
+                pictures.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                walk(item.children[i])
+        }
+        walk(page)
+        verify(pictures.length >= (fullSize ? 5 : 4), "board, static or switch pictures, logo, device column")
+        for (const picture of pictures) {
+            const name = String(picture.source)
+            verify(name.indexOf("qrc:/images/shown/") === 0, name)
+            tryCompare(picture, "status", Image.Ready, 5000, name)
+            fuzzyCompare(picture.paintedWidth, picture.sourceSize.width, 0.5, name)
+            fuzzyCompare(picture.paintedHeight, picture.sourceSize.height, 0.5, name)
+        }
     }
 
     function test_key_view_layout() {

@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace artwork;
 
@@ -28,6 +30,57 @@ bool save(const QImage &img, const QString &path, int quality = 0)
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
+}
+
+// A picture at the size it is shown: shrunk from the original, or drawn afresh where the size
+// is larger than the original and the picture can be drawn at any size.
+QImage shownAt(const QImage &original, QSize size, const std::function<QImage(QSize)> &redraw)
+{
+    if (redraw && size.width() > original.width())
+        return redraw(size);
+    return original.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The pictures of the main page's first frame once more, at the size the views show them and
+// at twice that (name@2x.png, which Qt picks on screens of a higher pixel ratio): decoding and
+// shrinking the large originals on the image thread would hold back that frame. The widths
+// are the views' own; a QML test checks that each picture is shown at its decoded size.
+bool saveShownPictures(const Geometry &geometry, const QDir &images)
+{
+    struct Shown
+    {
+        QString file;    // below images/shown/
+        QImage original;
+        int width;
+        std::function<QImage(QSize)> redraw;
+    };
+    const Board &board68 = geometry.board68, &board104 = geometry.board104;
+    const CaseStyle style68 = caseStyleFor(board68.picture), style104 = caseStyleFor(board104.picture);
+    constexpr int kColumnWidth = 200 - 2 * 12;  // the device column inside its framed panel
+    std::vector<Shown> shown{
+        {board68.picture + ".png", boardPicture(board68, style68), board68.width,
+         [&](QSize size) { return boardPicture(board68, style68, size); }},
+        {board68.picture + "_Static.png", staticPicture(board68, style68), board68.width,
+         [&](QSize size) { return staticPicture(board68, style68, size); }},
+        {board104.picture + ".png", boardPicture(board104, style104), board104.width,
+         [&](QSize size) { return boardPicture(board104, style104, size); }},
+        {"TX11AmagHElogo.png", logoPicture(), 180, {}},
+        {"switch.png", switchBodyPicture(), 250, {}},
+        {"switch_over.png", switchTopPicture(), 250, {}},
+    };
+    for (const models::BoardModel &m : models::kModels) {
+        const QString model = QLatin1String(m.name);
+        const Board &board = m.keyCount == board104.hits.size() ? board104 : board68;
+        shown.push_back({"column/" + model + ".png", boardPicture(board, caseStyleFor(model)), kColumnWidth, {}});
+    }
+    bool ok = true;
+    for (const Shown &s : shown) {
+        const QSize size(s.width, qRound(double(s.width) * s.original.height() / s.original.width()));
+        const QString base = images.filePath("shown/" + s.file.section('.', 0, 0));
+        ok &= save(shownAt(s.original, size, s.redraw), base + ".png");
+        ok &= save(shownAt(s.original, size * 2, s.redraw), base + "@2x.png");
+    }
+    return ok;
 }
 
 } // namespace
@@ -76,6 +129,7 @@ int main(int argc, char **argv)
     ok &= save(switchBodyPicture(), images.filePath("icons/switch.png"));
     ok &= save(switchTopPicture(), images.filePath("icons/switch_over.png"));
     ok &= save(appIcon(256), images.filePath("icons/orvanta.png"));
+    ok &= saveShownPictures(geometry, images);
 
     QDir().mkpath(work.path());
     QFile manifestFile(work.filePath("manifest.txt"));

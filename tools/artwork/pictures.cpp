@@ -186,15 +186,30 @@ void drawBottomBrand(QPainter &p, const Frame &fr, const CaseStyle &s)
     drawBrand(p, area, h, lightCase ? QColor(0x2A, 0x2C, 0x31, 170) : QColor(255, 255, 255, 95));
 }
 
+// A canvas of `size` (the board's source size when invalid) whose painter draws in the
+// board's source pixels.
+QImage boardCanvas(const Board &board, QSize size, const QColor &fill)
+{
+    if (!size.isValid())
+        size = QSize(board.sourceWidth, board.sourceHeight);
+    return blankImage(size.width(), size.height(), fill);
+}
+
+void toSourcePixels(QPainter &p, const Board &board, const QImage &img)
+{
+    setupPainter(p);
+    p.scale(double(img.width()) / board.sourceWidth, double(img.height()) / board.sourceHeight);
+}
+
 } // namespace
 
-QImage boardPicture(const Board &board, const CaseStyle &style)
+QImage boardPicture(const Board &board, const CaseStyle &style, QSize size)
 {
     const QVector<Cap> caps = layoutCaps(board);
     const Frame fr = frameFor(board, caps);
-    QImage img = blankImage(board.sourceWidth, board.sourceHeight, style.opaque ? pageColour() : Qt::transparent);
+    QImage img = boardCanvas(board, size, style.opaque ? pageColour() : Qt::transparent);
     QPainter p(&img);
-    setupPainter(p);
+    toSourcePixels(p, board, img);
     drawCase(p, fr, style);
     if (style.plate.isValid()) {
         drawPlate(p, fr.well, style.plate);
@@ -218,13 +233,13 @@ QImage boardPicture(const Board &board, const CaseStyle &style)
     return img;
 }
 
-QImage staticPicture(const Board &board, const CaseStyle &style)
+QImage staticPicture(const Board &board, const CaseStyle &style, QSize size)
 {
     const QVector<Cap> caps = layoutCaps(board);
     const Frame fr = frameFor(board, caps);
-    QImage img = blankImage(board.sourceWidth, board.sourceHeight, pageColour());
+    QImage img = boardCanvas(board, size, pageColour());
     QPainter p(&img);
-    setupPainter(p);
+    toSourcePixels(p, board, img);
     drawCase(p, fr, style);
     drawPlate(p, fr.well, QColor(0x6A, 0x6D, 0x74));
     drawWellRim(p, fr.well);

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the program, each drawn at its source size.
+// The pictures of the program, each drawn at its source size unless said otherwise.
 
 #include "tools/artwork/geometry.h"
 
@@ -22,11 +22,12 @@ struct CaseStyle
 CaseStyle caseStyleFor(const QString &model);
 
 // A board with its keycaps and legends. Without a plate colour only the case and the caps
-// are painted, so the static picture beneath shows in the gaps.
-QImage boardPicture(const Board &board, const CaseStyle &style);
+// are painted, so the static picture beneath shows in the gaps. Drawn at `size` when given
+// (for screens of a higher pixel ratio), else at the board's source size.
+QImage boardPicture(const Board &board, const CaseStyle &style, QSize size = QSize());
 
 // The unlit board that lies beneath the 68-key picture: opaque, white keycap areas, grey gaps.
-QImage staticPicture(const Board &board, const CaseStyle &style);
+QImage staticPicture(const Board &board, const CaseStyle &style, QSize size = QSize());
 
 QImage logoPicture();          // 541 x 287, clear background
 QImage plugPicture();          // 1068 x 1270, clear background
