@@ -38,6 +38,12 @@ Rectangle {
         easing.type: Easing.Linear
     }
 
+    // The part starts where its first position puts it, without sliding there.
+    Component.onCompleted: {
+        slide.stop()
+        upper.y = position
+    }
+
     onPositionChanged: {
         slide.stop()
         slide.to = position

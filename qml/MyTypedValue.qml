@@ -18,9 +18,12 @@ Item {
     implicitWidth: Math.max(shown.implicitWidth, field.visible ? field.width : 0)
     implicitHeight: 30
 
+    // The field opens on the value shown, so Return alone changes nothing.
     function edit() {
+        field.text = shown.value
         field.visible = true
         field.forceActiveFocus()
+        field.selectAll()
     }
 
     function finish() {
@@ -29,7 +32,7 @@ Item {
             return
         field.visible = false
         var entered = field.text.trim()
-        if (entered === "")
+        if (entered === "" || entered === shown.value)
             return
         var number = Number(entered)
         if (isFinite(number) && number >= minimum && number <= maximum) {
@@ -44,8 +47,9 @@ Item {
         id: shown
         objectName: "valueText"
         anchors.verticalCenter: parent.verticalCenter
+        readonly property string value: Number(typed.value).toFixed(2)
         visible: !field.visible
-        text: Number(typed.value).toFixed(2) + "mm"
+        text: value + "mm"
         color: MySkin.text
         font.pixelSize: MySkin.bodySize
         Accessible.role: Accessible.Button

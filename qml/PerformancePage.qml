@@ -13,6 +13,15 @@ Item {
     readonly property real deadZone: 1.00
     readonly property real columnsWidth: width - 2
 
+    // The mode the key view is in while this page is shown: rapid trigger and calibration
+    // each keep theirs while their box is ticked. Read when asked: a box's own handler runs
+    // before a binding on it would have caught up.
+    function mode() {
+        if (ckbRt.checked)
+            return MyFun.Fun.RtConfig
+        return ckbAjust.checked ? MyFun.Fun.AdjustConfig : MyFun.Fun.TouchConfig
+    }
+
     // NR22A's switches travel further, and its sensitivities start coarser.
     function useFullSizeRanges() {
         touchSlider.maxValue = 3.8
@@ -106,7 +115,8 @@ Item {
         ckbSelectAdjust.visible = false
         rtRec.enabled = true
         touchDeepRec.enabled = true
-        currentFun = MyFun.Fun.TouchConfig
+        // Ticking rapid trigger unticks this box: the page then stays in rapid trigger.
+        currentFun = mode()
         getTouchDeepValue()
         const keys = Keyboard.usKeyList
         for (let i = 0; i < keyButtonList.length; ++i) {
@@ -205,6 +215,7 @@ Item {
                         objectName: "mySwitch"
                         width: 200
                         height: 147
+                        position: touchSlider.currentValue * 7.7
                     }
 
                     Text {
@@ -237,10 +248,7 @@ Item {
                         step: 0.1
                         currentValue: 2.0
                         Accessible.name: qsTr("设置触发键程")
-                        onCurrentValueChanged: {
-                            currentTouchValue = currentValue
-                            mySwitch.position = currentValue * 7.7
-                        }
+                        onCurrentValueChanged: currentTouchValue = currentValue
                     }
 
                     MyTypedValue {

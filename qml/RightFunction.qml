@@ -27,7 +27,7 @@ Item {
             getTouchDeepValue()
             break
         case 1:
-            currentFun = MyFun.Fun.TouchConfig
+            currentFun = performancePage.mode()
             console.log("currentFun:", currentFun)
             resetAllKey()
             getTouchDeepValue()

@@ -114,6 +114,30 @@ FunctionTestCase {
         verify(!item("touchDeepRec").enabled && !item("performanceRec").enabled)
     }
 
+    // The page stays in the mode of the box ticked last (rapid trigger unticks calibration),
+    // also when the tab is left and opened again, and a key click then only toggles its frame.
+    function test_mode_of_the_ticked_box_outlasts_tab_changes_data() {
+        return [
+            { tag: "calibration", boxes: ["ckbAjust"], fun: MyFun.Fun.AdjustConfig },
+            { tag: "rapid trigger after calibration", boxes: ["ckbAjust", "ckbRt"], fun: MyFun.Fun.RtConfig },
+        ]
+    }
+
+    function test_mode_of_the_ticked_box_outlasts_tab_changes(data) {
+        for (const box of data.boxes)
+            click(box)
+        compare(window.currentFun, data.fun)
+        click("tabFavourites")
+        click("tabPerformance")
+        compare(window.currentFun, data.fun, "the same mode after the tab is opened again")
+        page.currentTouchValue = 1.1
+        clickKey(3)
+        verify(buttons[3].isSelected)
+        verify(!buttons[3].isCurrentSelect)
+        compare(buttons[3].touchValue, "2.00", "a click gives no travel")
+        page.currentTouchValue = 2.0
+    }
+
     function test_select_all() {
         switchOn()
         item("touchSlider").currentValue = 1.3

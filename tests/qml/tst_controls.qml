@@ -34,6 +34,7 @@ Item {
 
         Component { id: vsliderComponent; MyVSlider { x: 50; y: 20; height: 300 } }
         Component { id: switchComponent; MySwitch {} }
+        Component { id: placedSwitchComponent; MySwitch { position: 40 } }
         Component { id: buttonComponent; MyButton { width: 80; height: 30; font.pixelSize: 14 } }
         Component { id: checkComponent; MyCheckBox { width: 120; height: 40 } }
         Component { id: keyTextComponent; MyKeyText { content: "Esc" } }
@@ -167,6 +168,11 @@ Item {
             }
             verify(Math.max.apply(null, path) < 100, "the first movement was cut short")
             verify(Math.min.apply(null, path) >= 5)
+        }
+
+        function test_switch_starts_at_its_first_position() {
+            const sw = createTemporaryObject(placedSwitchComponent, root)
+            compare(sw.children[1].y, 40, "placed, not sliding there")
         }
 
         function test_border_text_selected_by_focus() {

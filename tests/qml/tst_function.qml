@@ -170,6 +170,13 @@ FunctionTestCase {
         compare(TestBoard.frames(), [])
     }
 
+    // From the start the switch sits where the slider's 2.00 mm puts it.
+    function test_switch_picture_starts_at_the_slider_value() {
+        reopenPage()
+        const upper = item("mySwitch").children[1]
+        compare(upper.y, item("touchSlider").currentValue * 7.7)
+    }
+
     function test_slider_moves_the_switch_picture() {
         typeValue("travelValue", "3")
         compare(page.currentTouchValue, 3)
@@ -209,6 +216,36 @@ FunctionTestCase {
             compare(findChild(item(data.field), "valueField").text, "", "a dropped sensitivity is emptied")
         }
         compare(TestBoard.frames(), [], "typing sends nothing")
+    }
+
+    // A field opens on the slider's value, whatever was typed into it before, so Return alone
+    // leaves the slider where it is.
+    function test_reopened_field_shows_the_slider_value_data() {
+        return [
+            { tag: "travel", field: "travelValue", slider: "touchSlider", typed: "3", moved: 1.5, shown: "1.50" },
+            { tag: "press", field: "pressValue", slider: "rtDownDeepSlider", typed: "0.5", moved: 0.25, shown: "0.25" },
+            { tag: "release dropped", field: "releaseValue", slider: "rtUpDeepSlider", typed: "7", moved: 0.8, shown: "0.80" },
+        ]
+    }
+
+    function test_reopened_field_shows_the_slider_value(data) {
+        if (data.field !== "travelValue")
+            click("ckbRt")
+        const slider = item(data.slider)
+        typeValue(data.field, data.typed)
+        if (data.field === "travelValue")
+            slider.currentValue = data.moved
+        else
+            slider.value = data.moved
+        const typed = item(data.field)
+        mouseClick(findChild(typed, "valueText"))
+        const field = findChild(typed, "valueField")
+        tryVerify(() => field.activeFocus, 1000)
+        compare(field.text, data.shown)
+        keyClick(Qt.Key_Return)
+        verify(!field.visible)
+        compare(slider.value, data.moved)
+        compare(findChild(typed, "valueText").text, data.shown + "mm")
     }
 
     function test_rapid_trigger_box() {
