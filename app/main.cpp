@@ -2,6 +2,7 @@
 #include "app/registrations.h"
 #include "app/startupclock.h"
 #include "device/hidapiboard.h"
+#include "device/hostrecord.h"
 #include "device/keyboard.h"
 #include "workers/adjustaxoplastworker.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/orvanta.png")));
 
     auto keyboard = std::make_unique<Keyboard>();
+    // Sensitivities and lighting the board accepted are noted for backups (orvanta-ctl).
+    HostRecord hostRecord;
+    keyboard->setHostRecord(&hostRecord);
 
     Keyboard *const theKeyboard = keyboard.get();
     setUpInterface([theKeyboard] { return theKeyboard; });

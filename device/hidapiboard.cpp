@@ -78,6 +78,8 @@ qint32 HidapiBoard::findKeyboard(quint32 vendorId, const quint32 *productIds, qu
             found = static_cast<qint32>(productIds[i]);
     }
     hid_free_enumeration(list);
+    if (found)
+        m_path = iface.path;
     if (found && name) {
         const models::BoardModel *model = models::byPid(quint32(found));
         const QByteArray text = (model ? QByteArray(model->name) : iface.product.toUtf8()).left(kNameSize - 1);
@@ -97,14 +99,21 @@ void HidapiBoard::open(quint32 vendorId, quint32 productId)
     const auto pid = static_cast<unsigned short>(productId);
     hid_device_info *list = hid_enumerate(vid, pid);
     Interface iface;
+    m_openError.clear();
     if (pick(list, vid, pid, iface)) {
+        m_path = iface.path;
         m_device = hid_open_path(iface.path.constData());
         if (!m_device) {
             // Most often a missing udev rule: the device node belongs to root.
             const wchar_t *why = hid_error(nullptr);
-            qDebug() << "hid_open_path failed:" << iface.path.constData()
-                     << (why ? QString::fromWCharArray(why) : QString());
+            const QString reason = why ? QString::fromWCharArray(why) : QString();
+            qDebug() << "hid_open_path failed:" << iface.path.constData() << reason;
+            m_openError = QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(iface.path),
+                                                       reason.isEmpty() ? QStringLiteral("cannot be opened") : reason);
         }
+    } else {
+        m_openError = QStringLiteral("no interface of %1:%2 is present")
+                          .arg(vid, 4, 16, QLatin1Char('0')).arg(pid, 4, 16, QLatin1Char('0'));
     }
     hid_free_enumeration(list);
 }

@@ -5,6 +5,7 @@
 #include "device/usbaccess.h"
 
 #include <QByteArray>
+#include <QString>
 
 struct hid_device_;
 
@@ -46,9 +47,13 @@ public:
     void close() override;
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
+    QString location() const override { return QString::fromLocal8Bit(m_path); }
+    QString openError() const override { return m_openError; }
 
 private:
     hid_device_ *m_device = nullptr;
     int m_openDepth = 0;
     uchar m_sequence = 0;
+    QByteArray m_path;       // the interface last found or opened
+    QString m_openError;
 };

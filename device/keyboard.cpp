@@ -1,6 +1,7 @@
 #include "device/keyboard.h"
 
 #include "device/commandcycle.h"
+#include "device/hostrecord.h"
 #include "device/models.h"
 #include "device/pause.h"
 #include "keys/layouts.h"
@@ -140,8 +141,23 @@ QByteArray bytes(std::initializer_list<uchar> list)
 
 bool Keyboard::setAntiShake(uchar v) { return sendOne(bytes({byte(Op::AntiShake), v})); }
 bool Keyboard::setReportRate(uchar v) { return sendOne(bytes({byte(Op::ReportRate), v})); }
-bool Keyboard::setLampBrightnessSpeed(uchar brightness, uchar speed) { return sendOne(bytes({byte(Op::SpeedBrightness), speed, brightness})); }
-bool Keyboard::setBacklitEffect(uchar effect, uchar r, uchar g, uchar b) { return sendOne(bytes({byte(Op::ColourEffect), r, g, b, effect})); }
+
+bool Keyboard::setLampBrightnessSpeed(uchar brightness, uchar speed)
+{
+    const bool ok = sendOne(bytes({byte(Op::SpeedBrightness), speed, brightness}));
+    if (ok && m_record)
+        m_record->noteBrightnessSpeed(m_mode, brightness, speed);
+    return ok;
+}
+
+bool Keyboard::setBacklitEffect(uchar effect, uchar r, uchar g, uchar b)
+{
+    const bool ok = sendOne(bytes({byte(Op::ColourEffect), r, g, b, effect}));
+    if (ok && m_record)
+        m_record->noteEffect(m_mode, effect, {{r, g, b}});
+    return ok;
+}
+
 bool Keyboard::setFavorite(uchar index, uchar cmd) { return sendOne(bytes({byte(Op::Profile), index, cmd})); }
 bool Keyboard::reset() { return sendOne(bytes({byte(Op::Reset)})); }
 

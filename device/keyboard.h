@@ -6,6 +6,8 @@
 #include "device/protocol.h"
 #include "keys/singlekey.h"
 
+class HostRecord;
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -277,6 +279,11 @@ public:
     Q_INVOKABLE bool updateFirmware(QString filePath, int pid);
     Q_INVOKABLE void myFunction(QString msg);
 
+    // Where accepted values the board cannot report are noted (none: not noted). The caller
+    // keeps ownership.
+    void setHostRecord(const HostRecord *record) { m_record = record; }
+    const HostRecord *hostRecord() const { return m_record; }
+
     static constexpr const uchar (&kFactoryRestoreCode)[2] = protocol::kFactoryRestoreCode;
 
 signals:
@@ -289,8 +296,10 @@ private:
     // One-frame command in its own open-exchange-close cycle; reply bytes go to *reply when given.
     bool sendOne(const QByteArray &frame, QByteArray *reply = nullptr);
     QByteArray keyModeFrame(uchar mode, bool keepMultiCode) const;
+    void noteRapidTrigger(quint16 down, quint16 up, quint16 zone) const;
 
     QString m_mode;
     int m_pid = 0;
     QList<SingleKey*> m_usKeyList;
+    const HostRecord *m_record = nullptr;
 };

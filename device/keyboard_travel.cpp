@@ -2,6 +2,7 @@
 #include "device/keyboard.h"
 
 #include "device/commandcycle.h"
+#include "device/hostrecord.h"
 #include "device/pause.h"
 #include "keys/traveltext.h"
 
@@ -67,7 +68,19 @@ bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZo
         result = cycle.exchange(perKeyFrame(protocol::Op::DeadZone, key->scanCode(), zone, 0));
         device::pauseMs(10);
     }
+    if (result && m_record)
+        noteRapidTrigger(down, up, zone);
     return result;
+}
+
+// The board cannot report sensitivities or dead zones; a backup takes them from this note.
+void Keyboard::noteRapidTrigger(quint16 down, quint16 up, quint16 zone) const
+{
+    std::vector<uchar> codes;
+    for (const SingleKey *key : qAsConst(m_usKeyList))
+        if (key->allowTouchConfig())
+            codes.push_back(key->scanCode());
+    m_record->noteRapidTrigger(m_mode, codes, {down, up, zone});
 }
 
 bool Keyboard::shakeCommand()

@@ -70,6 +70,7 @@ public:
     void close() override;
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
+    QString location() const override { return QStringLiteral("simulated ") + m_path; }
 
     QString model() const { return m_model; }
     QString flashPath() const { return m_path; }

@@ -26,6 +26,8 @@ public:
     void close() override;
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
+    QString location() const override { return m_inner->location(); }
+    QString openError() const override { return m_inner->openError(); }
 
     static QString hex(const uchar *bytes, int length);
 

@@ -3,6 +3,7 @@
 // query library's find / firmware version. Keyboard talks only to this, so the simulated board,
 // a real board through hidapi, and test doubles are interchangeable beneath it.
 
+#include <QString>
 #include <QtGlobal>
 
 class UsbAccess
@@ -28,6 +29,12 @@ public:
     // version must hold kVersionSize zeroed bytes; receives NUL-padded text in the local 8-bit
     // code page. Called while the board is held open.
     virtual void getFirmwareVersion(char *version) = 0;
+
+    // Diagnostics beyond the libraries' calls, for tools that explain a failure: where the
+    // board was last found or opened ("hidraw path", "simulated FILE"), and why the last open
+    // did not reach it (empty when it did, or when the backend cannot tell).
+    virtual QString location() const { return {}; }
+    virtual QString openError() const { return {}; }
 
     // The backend every Keyboard uses. Never null: without one set, a backend that finds no
     // board answers. The caller keeps ownership of what it sets.

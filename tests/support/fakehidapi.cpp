@@ -350,6 +350,8 @@ public:
         m_bus.activate();
         m_hid.getFirmwareVersion(version);
     }
+    QString location() const override { return m_hid.location(); }
+    QString openError() const override { return m_hid.openError(); }
 
 private:
     fakehid::Bus m_bus;   // outlives the backend, which may still hold a handle on it

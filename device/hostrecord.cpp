@@ -1,0 +1,156 @@
+#include "device/hostrecord.h"
+
+#include "device/settingvalues.h"
+#include "keys/traveltext.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+QString hexByte(uchar v)
+{
+    return QStringLiteral("0x%1").arg(v, 2, 16, QLatin1Char('0'));
+}
+
+std::optional<uchar> byteFrom(const QJsonValue &v)
+{
+    if (!v.isString())
+        return std::nullopt;
+    const QString text = v.toString();
+    bool ok = false;
+    const int n = text.startsWith(QLatin1String("0x")) ? text.mid(2).toInt(&ok, 16) : -1;
+    if (!ok || n < 0 || n > 0xFF)
+        return std::nullopt;
+    return uchar(n);
+}
+
+std::optional<std::array<uchar, 3>> colourFrom(const QJsonValue &v)
+{
+    settingvalues::Colour c;
+    if (!settingvalues::parseColour(v.toString(), c))
+        return std::nullopt;
+    return c;
+}
+
+bool countFrom(const QJsonValue &v, quint16 &out)
+{
+    const QString text = v.toString();
+    if (text.isEmpty() || travel::toText(travel::toCount(text)) != text)
+        return false;
+    out = travel::toCount(text);
+    return true;
+}
+
+} // namespace
+
+HostRecord::HostRecord(const QString &folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder) {}
+
+QString HostRecord::defaultFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/orvanta");
+}
+
+QString HostRecord::filePath(const QString &model) const
+{
+    return QDir(m_folder).filePath(QStringLiteral("last-set-%1.json").arg(model));
+}
+
+HostRecord::Values HostRecord::load(const QString &model) const
+{
+    Values out;
+    QFile file(filePath(model));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject rt = root.value(QStringLiteral("rapidTrigger")).toObject();
+    for (auto it = rt.begin(); it != rt.end(); ++it) {
+        const std::optional<uchar> code = byteFrom(it.key());
+        const QJsonObject v = it.value().toObject();
+        RapidTrigger r;
+        if (code && countFrom(v.value(QStringLiteral("press")), r.press)
+            && countFrom(v.value(QStringLiteral("release")), r.release)
+            && countFrom(v.value(QStringLiteral("deadZone")), r.deadZone))
+            out.rapidTrigger[*code] = r;
+    }
+    const QJsonObject light = root.value(QStringLiteral("lighting")).toObject();
+    out.lighting.effect = byteFrom(light.value(QStringLiteral("effect")));
+    out.lighting.colour = colourFrom(light.value(QStringLiteral("colour")));
+    out.lighting.brightness = byteFrom(light.value(QStringLiteral("brightness")));
+    out.lighting.speed = byteFrom(light.value(QStringLiteral("speed")));
+    return out;
+}
+
+bool HostRecord::store(const QString &model, const Values &values) const
+{
+    QJsonObject rt;
+    for (const auto &[code, r] : values.rapidTrigger)
+        rt.insert(hexByte(code), QJsonObject{{QStringLiteral("press"), travel::toText(r.press)},
+                                             {QStringLiteral("release"), travel::toText(r.release)},
+                                             {QStringLiteral("deadZone"), travel::toText(r.deadZone)}});
+    QJsonObject light;
+    const Lighting &l = values.lighting;
+    if (l.effect)
+        light.insert(QStringLiteral("effect"), hexByte(*l.effect));
+    if (l.colour)
+        light.insert(QStringLiteral("colour"), settingvalues::colourText(*l.colour));
+    if (l.brightness)
+        light.insert(QStringLiteral("brightness"), hexByte(*l.brightness));
+    if (l.speed)
+        light.insert(QStringLiteral("speed"), hexByte(*l.speed));
+    const QJsonObject root{{QStringLiteral("model"), model},
+                           {QStringLiteral("rapidTrigger"), rt},
+                           {QStringLiteral("lighting"), light}};
+
+    if (!QDir().mkpath(m_folder)) {
+        qDebug() << "cannot make the state folder" << m_folder;
+        return false;
+    }
+    QSaveFile file(filePath(model));
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "cannot write" << file.fileName() << file.errorString();
+        return false;
+    }
+    file.write(QJsonDocument(root).toJson());
+    return file.commit();
+}
+
+void HostRecord::noteRapidTrigger(const QString &model, const std::vector<uchar> &scanCodes,
+                                  const RapidTrigger &values) const
+{
+    if (scanCodes.empty())
+        return;
+    Values v = load(model);
+    for (uchar code : scanCodes)
+        v.rapidTrigger[code] = values;
+    store(model, v);
+}
+
+void HostRecord::noteEffect(const QString &model, uchar effect, const std::array<uchar, 3> &colour) const
+{
+    Values v = load(model);
+    v.lighting.effect = effect;
+    // The "off" effect goes out with a black colour that nobody picked.
+    if (effect != settingvalues::kEffectOff)
+        v.lighting.colour = colour;
+    store(model, v);
+}
+
+void HostRecord::noteBrightnessSpeed(const QString &model, uchar brightness, uchar speed) const
+{
+    if (!brightness && !speed)
+        return;
+    Values v = load(model);
+    if (brightness)
+        v.lighting.brightness = brightness;
+    if (speed)
+        v.lighting.speed = speed;
+    store(model, v);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// What the board accepted but cannot report back: rapid-trigger sensitivities and dead zones
+// per key, and the lighting. Kept per model in the user's state folder
+// ($XDG_STATE_HOME/orvanta/last-set-MODEL.json, else ~/.local/state/orvanta/…), so that a
+// backup can carry them. Written only after the board accepted the value.
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <map>
+#include <optional>
+#include <vector>
+
+class HostRecord
+{
+public:
+    struct RapidTrigger
+    {
+        quint16 press = 0;      // hundredths of a millimetre
+        quint16 release = 0;
+        quint16 deadZone = 0;
+        bool operator==(const RapidTrigger &o) const
+        {
+            return press == o.press && release == o.release && deadZone == o.deadZone;
+        }
+    };
+    // Codes as sent; absent until first set.
+    struct Lighting
+    {
+        std::optional<uchar> effect;
+        std::optional<std::array<uchar, 3>> colour;
+        std::optional<uchar> brightness;   // 0x30 to 0x36
+        std::optional<uchar> speed;        // 0x21, 0x22, 0x24
+        bool empty() const { return !effect && !colour && !brightness && !speed; }
+    };
+    struct Values
+    {
+        std::map<uchar, RapidTrigger> rapidTrigger;   // by scan code
+        Lighting lighting;
+    };
+
+    // folder: where the files live; empty for the default state folder.
+    explicit HostRecord(const QString &folder = QString());
+
+    static QString defaultFolder();
+    QString filePath(const QString &model) const;
+
+    // A missing or damaged file reads as nothing recorded.
+    Values load(const QString &model) const;
+    // Writes the whole record; false when the file cannot be written.
+    bool store(const QString &model, const Values &values) const;
+
+    void noteRapidTrigger(const QString &model, const std::vector<uchar> &scanCodes, const RapidTrigger &values) const;
+    void noteEffect(const QString &model, uchar effect, const std::array<uchar, 3> &colour) const;
+    // 0 in a field leaves that setting alone, as on the board.
+    void noteBrightnessSpeed(const QString &model, uchar brightness, uchar speed) const;
+
+private:
+    QString m_folder;
+};

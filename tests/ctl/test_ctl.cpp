@@ -1,0 +1,296 @@
+// orvanta-ctl's commands over the simulated board: the exact frames of every command, the
+// read-back, the refusals that send nothing, and what each failure exits with.
+#include "device/hostrecord.h"
+#include "keys/keyselection.h"
+#include "tests/ctl/ctlrun.h"
+#include "tests/support/fakehidapi.h"
+#include "tests/support/wirebytes.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int kEsc = 0, kQ = 15, kE = 17, kA = 29, kS = 30;  // positions in the 68-key order
+
+QString modeFrame(int mode, std::initializer_list<int> positions, int keys = 68)
+{
+    QByteArray f = wire::filled(0x56, keys, 0xFF);
+    for (int i : positions)
+        f[1 + i] = char(mode);
+    return wire::hex(f);
+}
+
+QString travelFrame(int count, std::initializer_list<int> positions, int keys = 68)
+{
+    QByteArray f = wire::filled(0x57, 2 * keys, 0);
+    for (int i : positions) {
+        f[1 + 2 * i] = char(count >> 8);
+        f[2 + 2 * i] = char(count & 0xFF);
+    }
+    return wire::hex(f);
+}
+
+QString hex(std::initializer_list<int> bytes)
+{
+    return wire::hex(wire::bytes(bytes));
+}
+
+TEST(KeySelection, ReadsLegendsScanCodesRangesAndAll)
+{
+    const auto &layout = layouts::keys68();
+    const struct { const char *spec; std::vector<int> positions; } good[] = {
+        {"A", {kA}},
+        {"a, s", {kA, kS}},
+        {"caps lock", {28}},
+        {"CapsLock", {28}},
+        {"0x29", {kEsc}},
+        {"0X04,A", {kA}},                  // twice is once
+        {"Q..E", {kQ, 16, kE}},
+        {"S,Esc", {kEsc, kS}},              // key order, not typed order
+        {",", {50}},                        // the comma key alone
+        {"Z...", {43, 44, 45, 46, 47, 48, 49, 50, 51}},  // Z to the dot key
+        {"0x36", {50}},
+    };
+    for (const auto &c : good) {
+        const auto sel = keyselection::parse(QString::fromUtf8(c.spec), layout);
+        EXPECT_TRUE(sel.ok()) << c.spec << ": " << sel.error.toStdString();
+        EXPECT_EQ(sel.positions, c.positions) << c.spec;
+    }
+    EXPECT_EQ(keyselection::parse(QStringLiteral("all"), layout).positions.size(), 68u);
+    EXPECT_EQ(keyselection::parse(QStringLiteral("ALL"), layouts::keys104()).positions.size(), 104u);
+
+    const struct { const char *spec; const char *error; } bad[] = {
+        {"Foo", "unknown key \"Foo\""},
+        {"A,,S", "empty key name in \"A,,S\""},
+        {"", "empty key name in \"\""},
+        {"E..Q", "key range \"E..Q\" runs against the key order"},
+        {"0x68", "unknown key \"0x68\""},   // F13: no key of this board
+        {"A..Foo", "unknown key \"A..Foo\""},
+    };
+    for (const auto &c : bad) {
+        const auto sel = keyselection::parse(QString::fromUtf8(c.spec), layout);
+        EXPECT_EQ(sel.error, QString::fromUtf8(c.error)) << c.spec;
+        EXPECT_TRUE(sel.positions.empty()) << c.spec;
+    }
+}
+
+class Ctl : public CtlTest
+{
+};
+
+// Each command sends what the window's panels send for the same change, then reads back.
+TEST_F(Ctl, EveryCommandSendsThePanelsFramesAndItsReadBack)
+{
+    const struct { QStringList args; QStringList frames; } cases[] = {
+        {{"set", "travel", "A,S", "1.50"}, {modeFrame(1, {kA, kS}), travelFrame(150, {kA, kS}), "66", "67"}},
+        {{"set", "travel", "Esc", "0.1", "--no-verify"}, {modeFrame(1, {kEsc}), travelFrame(10, {kEsc})}},
+        {{"set", "rt", "Esc,A", "0.30", "0.4"},
+         {modeFrame(4, {kEsc, kA}), hex({0x63, 0x29, 0, 30, 0, 40}), hex({0x70, 0x29, 0, 100, 0, 0}),
+          hex({0x63, 0x04, 0, 30, 0, 40}), hex({0x70, 0x04, 0, 100, 0, 0}), "66"}},
+        // The editor's map: six fields, no seventh, so slot 7 goes out filled with code 0.
+        {{"set", "multicode", "A", "0.5=b", "2.0=Escape"},
+         {"66", modeFrame(3, {kA}),
+          hex({0x58, 0x04, 0x05, 0x00, 0x32, 0, 0, 0, 0, 0, 0, 0x29, 0x00, 0xC8, 0, 0, 0, 0, 0, 0, 0x00, 0x01, 0x5E}),
+          "66", "68 04"}},
+        {{"set", "antishake", "high"}, {"59 23", "59 00"}},
+        {{"set", "antishake", "低", "--no-verify"}, {"59 21"}},
+        {{"set", "rate", "8K"}, {"60 28", "60 00"}},
+        {{"set", "light", "static", "--colour", "#102030", "--brightness", "4", "--speed", "2"},
+         {"62 10 20 30 20", "61 00 34", "61 24 00"}},
+        {{"set", "light", "off"}, {"62 00 00 00 30"}},
+        // The colour last set here goes along with a multi-colour effect.
+        {{"set", "light", "彩虹", "--speed", "0"}, {"62 10 20 30 24", "61 21 00"}},
+        {{"profile", "save", "2"}, {"65 02 11"}},
+        {{"profile", "apply", "4"}, {"65 04 12"}},
+        {{"calibrate", "A,Esc,Q"}, {"64 29 14 04"}},
+        {{"reset"}, {"55"}},
+        {{"factory-restore", "--yes"}, {"65 01 13", "80 5a a5"}},
+        {{"get", "travel"}, {"67"}},
+        {{"get", "modes", "Esc"}, {"66"}},
+        {{"get", "rt", "A"}, {"66"}},
+        {{"get", "antishake"}, {"59 00"}},
+        {{"get", "rate"}, {"60 00"}},
+        {{"get", "all"}, {"66", "67", "59 00", "60 00"}},
+        {{"info"}, {}},
+    };
+    for (const auto &c : cases) {
+        fx.clear();
+        const CtlRun r = ctl(c.args);
+        EXPECT_EQ(r.code, 0) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(fx.frames(), c.frames) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST_F(Ctl, GetShowsWhatTheBoardHoldsPerKey)
+{
+    ASSERT_EQ(ctl({"set", "travel", "Q..E", "1.25"}).code, 0);
+    ASSERT_EQ(ctl({"set", "multicode", "Esc", "1.0=A", "3.0=B"}).code, 0);
+    ASSERT_EQ(ctl({"set", "rt", "S", "0.20", "0.30"}).code, 0);
+    fx.clear();
+
+    const CtlRun all = ctl({"get", "all", "Esc,Q,S"});
+    ASSERT_EQ(all.code, 0) << all.err.toStdString();
+    EXPECT_EQ(fx.frames(), (QStringList{"66", "67", "68 29", "59 00", "60 00"}));
+    EXPECT_EQ(all.out, "Key          Scan Mode          Travel Bindings\n"
+                       "Esc          0x29 multi-code    2.00   1.0=A 3.0=B\n"
+                       "Q            0x14 travel        1.25\n"
+                       "S            0x16 rapid-trigger 2.00\n"
+                       "anti-shake: low\n"
+                       "report rate: 1k\n");
+
+    const CtlRun rt = ctl({"--json", "get", "rt", "S,A"});
+    ASSERT_EQ(rt.code, 0);
+    const QJsonArray keys = QJsonDocument::fromJson(rt.out.toUtf8()).object().value("keys").toArray();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0].toObject().value("legend").toString(), "A");
+    EXPECT_TRUE(keys[0].toObject().value("lastSetHere").isNull());
+    EXPECT_EQ(keys[1].toObject().value("modeName").toString(), "rapid-trigger");
+    EXPECT_EQ(keys[1].toObject().value("lastSetHere").toObject(),
+              (QJsonObject{{"press", "0.20"}, {"release", "0.30"}, {"deadZone", "1.00"}}));
+}
+
+// Everything wrong in what the user typed is refused before the board is opened.
+TEST_F(Ctl, BadKeysAndValuesAreRefusedWithNothingSent)
+{
+    const struct { QStringList args; const char *error; } cases[] = {
+        {{"set", "travel", "Foo", "1.00"}, "unknown key \"Foo\" on the TX11A"},
+        {{"set", "travel", "A", "3.6"}, "travel 3.6 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        {{"set", "travel", "A", "0.09"}, "travel 0.09 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        {{"set", "travel", "A", "1.555"}, "travel \"1.555\" is not a number of millimetres with at most two decimals (0.10 to 3.50 mm) on the TX11A"},
+        {{"set", "travel", "A"}, "set travel KEYS MM"},
+        {{"set", "rt", "A", "1.01", "0.5"}, "press sensitivity 1.01 mm is outside 0.01 to 1.00 mm on the TX11A"},
+        {{"set", "rt", "A", "0.5", "0"}, "release sensitivity 0 mm is outside 0.01 to 1.00 mm on the TX11A"},
+        {{"set", "multicode", "A,S", "0.5=A"}, "unknown key \"A,S\" on the TX11A (one key)"},
+        {{"set", "multicode", "A", "3.5=A"}, "\"3.5=A\": expected DEPTH=NAME with DEPTH 0.5, 1.0, ... 3.0"},
+        {{"set", "multicode", "A", "0.5=Nothing"}, "\"Nothing\" is not a key name of the key-name table"},
+        {{"set", "antishake", "max"}, "set anti-shake low|mid|high"},
+        {{"set", "rate", "16k"}, "set report rate 1k|2k|4k|8k"},
+        {{"set", "light", "disco"}, "set light EFFECT, one of off, static, flash, breathing, cycle, rainbow, raindrops, jitter, carousel, scroll, rain, diagonal, explosion"},
+        {{"set", "light", "static", "--colour", "red"}, "colour \"red\" is not #RRGGBB"},
+        {{"set", "light", "static", "--brightness", "7"}, "brightness \"7\" is outside 0 to 6"},
+        {{"set", "travel", "A", "1.00", "--speed", "1"}, "--colour, --brightness and --speed belong to set light"},
+        {{"profile", "save", "5"}, "profile save|apply N, with N from 1 to 4"},
+        {{"calibrate", "Q..E,Foo"}, "unknown key \"Foo\" on the TX11A"},
+        {{"factory-restore"}, "factory-restore replaces every setting and profile slot of the board; add --yes to go ahead"},
+        {{"firmware", "missing.bin"}, "firmware image \"missing.bin\" not found"},
+        {{"get", "speed"}, "get what? travel, modes, rt, multicode, antishake, rate or all"},
+        {{"frobnicate"}, "unknown command \"frobnicate\" (see orvanta-ctl --help)"},
+        {{"set", "--json", "travel", "A", "1.00"}, "Unknown option 'json'."},
+    };
+    for (const auto &c : cases) {
+        fx.clear();
+        const CtlRun r = ctl(c.args);
+        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral(": %1\n").arg(QString::fromUtf8(c.error))))
+            << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(fx.frames().isEmpty()) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+class CtlNR22A : public CtlTest
+{
+protected:
+    CtlNR22A() : CtlTest(QStringLiteral("NR22A")) {}
+};
+
+TEST_F(CtlNR22A, LimitsFollowTheModel)
+{
+    const int esc = 0;
+    fx.clear();
+    EXPECT_EQ(ctl({"set", "travel", "Esc", "3.8"}).code, 0);
+    EXPECT_EQ(fx.frames().mid(0, 2), (QStringList{modeFrame(1, {esc}, 104), travelFrame(380, {esc}, 104)}));
+    fx.clear();
+    const CtlRun tooFine = ctl({"set", "rt", "Esc", "0.05", "0.5"});
+    EXPECT_EQ(tooFine.code, 2);
+    EXPECT_EQ(tooFine.err, "orvanta-ctl: press sensitivity 0.05 mm is outside 0.10 to 1.00 mm on the NR22A\n");
+    EXPECT_EQ(ctl({"set", "travel", "Esc", "3.81"}).code, 2);
+    EXPECT_TRUE(fx.frames().isEmpty());
+}
+
+// A board that takes every frame but keeps nothing is caught by the read-back, key by key.
+TEST_F(Ctl, ReadBackCatchesABoardThatIgnoresWrites)
+{
+    ASSERT_EQ(ctl({"set", "multicode", "E", "1.0=C"}).code, 0);
+    fx.board().ignoreWrites(true);
+    const struct { QStringList args; QStringList lines; } cases[] = {
+        {{"set", "travel", "Q,E", "1.50"},
+         // Q already is in mode 1, so only its travel differs.
+         {"E: mode travel written, board reports multi-code", "Q: travel 1.50 mm written, board reports 2.00 mm",
+          "E: travel 1.50 mm written, board reports 2.00 mm"}},
+        {{"set", "rt", "A", "0.5", "0.5"}, {"A: mode rapid-trigger written, board reports travel"}},
+        {{"set", "multicode", "E", "0.5=A"}, {"E: codes 0.5=A written, board reports 1.0=C"}},
+        {{"set", "antishake", "mid"}, {"anti-shake mid written, board reports low"}},
+        {{"set", "rate", "2k"}, {"report rate 2k written, board reports 1k"}},
+    };
+    for (const auto &c : cases) {
+        const CtlRun r = ctl(c.args);
+        EXPECT_EQ(r.code, 1) << c.args.join(' ').toStdString();
+        QStringList expected;
+        for (const QString &l : c.lines)
+            expected << "orvanta-ctl: verification failed: " + l;
+        EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts), expected) << c.args.join(' ').toStdString();
+
+        EXPECT_EQ(ctl(c.args + QStringList{"--no-verify"}).code, 0) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST_F(Ctl, FailuresExitWithOneLineEach)
+{
+    fx.board().failExchange(2);   // the travel frame after the key-mode frame
+    CtlRun r = ctl({"set", "travel", "A", "1.00"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the travel\n");
+
+    fx.board().failExchange(2);   // the read-back of the anti-shake level
+    r = ctl({"set", "antishake", "mid"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the anti-shake query of the read-back\n");
+
+    fx.board().setPlugged(false);
+    fx.clear();
+    r = ctl({"set", "travel", "A", "1.00"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "orvanta-ctl: no supported keyboard found (try orvanta-ctl doctor)\n");
+    EXPECT_TRUE(fx.frames().isEmpty());
+}
+
+TEST_F(Ctl, ABoardThatCannotBeOpenedExitsWithTheReason)
+{
+    if (!BoardFixture::throughHidapi())
+        GTEST_SKIP() << "only the hidapi backend opens device nodes";
+    fakehid::activeBus()->setOpenFails(true);
+    const CtlRun r = ctl({"set", "antishake", "mid"});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(r.err.startsWith("orvanta-ctl: cannot open the board: fake-hid/")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(" (see orvanta-ctl doctor)\n")) << r.err.toStdString();
+    EXPECT_EQ(r.err.count('\n'), 1);
+}
+
+TEST_F(Ctl, AcceptedValuesTheBoardCannotReportAreRecordedHere)
+{
+    ASSERT_EQ(ctl({"set", "rt", "A,S", "0.25", "0.35"}).code, 0);
+    ASSERT_EQ(ctl({"set", "light", "breathing", "--colour", "#0a0b0c", "--brightness", "2"}).code, 0);
+    fx.board().failExchange(1);
+    EXPECT_EQ(ctl({"set", "light", "flash", "--colour", "#ffffff"}).code, 1);   // refused: not noted
+    ASSERT_EQ(ctl({"set", "light", "off"}).code, 0);                             // keeps the colour
+
+    const HostRecord::Values v = HostRecord(fx.dir() + "/orvanta").load("TX11A");
+    ASSERT_EQ(v.rapidTrigger.size(), 2u);
+    EXPECT_EQ(v.rapidTrigger.at(0x04), (HostRecord::RapidTrigger{25, 35, 100}));
+    EXPECT_EQ(v.rapidTrigger.at(0x16), (HostRecord::RapidTrigger{25, 35, 100}));
+    EXPECT_EQ(v.lighting.effect, 0x30);
+    EXPECT_EQ(v.lighting.colour, (std::array<uchar, 3>{{0x0a, 0x0b, 0x0c}}));
+    EXPECT_EQ(v.lighting.brightness, 0x32);
+    EXPECT_FALSE(v.lighting.speed);
+
+    // The next colour-taking effect without --colour uses the colour last set here.
+    fx.clear();
+    ASSERT_EQ(ctl({"set", "light", "static"}).code, 0);
+    EXPECT_EQ(fx.frames(), QStringList{"62 0a 0b 0c 20"});
+}
+
+} // namespace

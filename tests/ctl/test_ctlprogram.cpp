@@ -1,0 +1,99 @@
+// The built orvanta-ctl as a user runs it: global options, help, exit codes, and the trace of a
+// simulated board it selects by itself.
+#include "device/simulatedboard.h"
+#include "tests/ctl/ctlrun.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun
+{
+    int code;
+    QString out;
+    QString err;
+};
+
+class CtlProgram : public ::testing::Test
+{
+protected:
+    ProgramRun run(const QStringList &args, bool simulated = true)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("ORVANTA_SIMULATE");
+        env.remove("QT_LOGGING_RULES");
+        env.insert("XDG_STATE_HOME", dir.path());
+        env.insert("ORVANTA_TRACE", dir.filePath("trace"));
+        if (simulated)
+            env.insert("ORVANTA_BOARD_STATE", dir.filePath("board.json"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(ORVANTA_CTL_PATH), args);
+        if (!p.waitForFinished(20000))
+            return {-1, {}, QStringLiteral("did not finish")};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    QStringList trace() const
+    {
+        QFile f(dir.filePath("trace"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CtlProgram, SetsAndReadsTheSimulatedBoardItSelects)
+{
+    const ProgramRun set = run({"--simulate=nr22a", "set", "antishake", "high"});
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_EQ(set.out, "anti-shake high (read back)\n");
+    EXPECT_EQ(set.err, "");   // the core's debug lines stay out of the way
+    EXPECT_EQ(trace(), (QStringList{"find -> 3080 NR22A", "open 0f39 0c08", "xfer 59 23 -> ok 2 00 00", "close",
+                                    "open 0f39 0c08", "xfer 59 00 -> ok 3 00 00 03", "close"}));
+
+    const ProgramRun info = run({"--simulate=NR22A", "--json", "info"});
+    ASSERT_EQ(info.code, 0);
+    EXPECT_TRUE(info.out.contains("\"firmware\": \"V1.0.3\"")) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("\"location\": \"simulated " + dir.filePath("board.json") + "\"")) << info.out.toStdString();
+}
+
+TEST_F(CtlProgram, HelpUsageAndMissingBoards)
+{
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: orvanta-ctl [--simulate[=MODEL]] [--json] COMMAND")) << help.out.toStdString();
+
+    const ProgramRun setHelp = run({"set", "--help"});
+    EXPECT_EQ(setHelp.code, 0);
+    EXPECT_TRUE(setHelp.out.contains("--no-verify")) << setHelp.out.toStdString();
+    EXPECT_TRUE(setHelp.out.contains("--colour <#RRGGBB>")) << setHelp.out.toStdString();
+
+    const struct { QStringList args; int code; const char *err; } cases[] = {
+        {{}, 2, "orvanta-ctl: no command given\n"},
+        {{"--simulate=XY1", "info"}, 2, "orvanta-ctl: unknown model \"XY1\" (choose TX11A, TX11B, PL33 or NR22A)\n"},
+        {{"--verbose", "info"}, 2, "orvanta-ctl: unknown option --verbose (global options come before the command)\n"},
+        {{"info", "extra"}, 2, "orvanta-ctl: expected no arguments (see --help)\n"},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << r.err.toStdString();
+    }
+
+    // The simulated board unplugged: no board, nothing sent.
+    ASSERT_EQ(run({"--simulate", "reset"}).code, 0);
+    SimulatedBoard(QStringLiteral("TX11A"), dir.filePath("board.json")).setPlugged(false);
+    QFile::remove(dir.filePath("trace"));
+    const ProgramRun none = run({"--simulate", "reset"});
+    EXPECT_EQ(none.code, 3);
+    EXPECT_EQ(none.err, "orvanta-ctl: no supported keyboard found\n");
+    EXPECT_EQ(trace(), QStringList{"find -> 0"});
+}
+
+} // namespace

@@ -1,0 +1,627 @@
+// The subcommands that read and change the board. Each sends the frames the window's panels
+// send for the same change; sets of something the board can report are read back after.
+#include "device/settingvalues.h"
+#include "keys/keynames.h"
+#include "keys/keyselection.h"
+#include "keys/traveltext.h"
+#include "tools/ctl/session.h"
+#include "tools/ctl/verify.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace ctl {
+
+namespace {
+
+using settingvalues::Choice;
+
+const QCommandLineOption kNoVerify(QStringLiteral("no-verify"), QStringLiteral("Do not read the values back."));
+
+QString keyLabel(const layouts::KeyDef &key)
+{
+    return QString::fromUtf8(key.legend);
+}
+
+QStringList labels(const Session &s, const std::vector<int> &positions)
+{
+    QStringList out;
+    for (int i : positions)
+        out << keyLabel(s.layout()[size_t(i)]);
+    return out;
+}
+
+// Parses KEYS against the board's layout; reports and returns false when it names no key.
+bool selectKeys(Session &s, const QString &spec, std::vector<int> &positions)
+{
+    const keyselection::Selection sel = keyselection::parse(spec, s.layout());
+    if (!sel.ok()) {
+        s.usage(QStringLiteral("%1 on the %2").arg(sel.error, QString::fromLatin1(s.model().name)));
+        return false;
+    }
+    positions = sel.positions;
+    return true;
+}
+
+int positional(const QCommandLineParser &p, int count, const char *what, Session &s)
+{
+    if (p.positionalArguments().size() != count)
+        return s.usage(QStringLiteral("expected %1 (see --help)").arg(QString::fromLatin1(what)));
+    return Done;
+}
+
+// ---- info ----------------------------------------------------------------------------------
+
+void setupInfo(QCommandLineParser &) {}
+
+int runInfo(Session &s, const QCommandLineParser &p)
+{
+    if (int rc = positional(p, 0, "no arguments", s))
+        return rc;
+    if (!s.connect())
+        return NoBoard;
+    const QString version = s.keyboard().getFirmwareVer();
+    if (version.isEmpty() && !s.access()->openError().isEmpty())
+        return s.refused(QStringLiteral("the firmware version query"));
+    const QString pid = QStringLiteral("0x%1").arg(s.model().pid, 4, 16, QLatin1Char('0'));
+    const QString location = s.access()->location();
+    if (s.json) {
+        s.printJson({{QStringLiteral("model"), QString::fromLatin1(s.model().name)},
+                     {QStringLiteral("productId"), pid},
+                     {QStringLiteral("keys"), s.model().keyCount},
+                     {QStringLiteral("firmware"), version},
+                     {QStringLiteral("location"), location}});
+    } else {
+        s.out << "model:      " << s.model().name << "\n"
+              << "product:    " << pid << " (vendor 0x0f39)\n"
+              << "keys:       " << s.model().keyCount << "\n"
+              << "firmware:   " << (version.isEmpty() ? QStringLiteral("(not reported)") : version) << "\n"
+              << "reached at: " << location << "\n";
+    }
+    return Done;
+}
+
+// ---- get -----------------------------------------------------------------------------------
+
+void setupGet(QCommandLineParser &p)
+{
+    p.addPositionalArgument(QStringLiteral("what"), QStringLiteral("travel, modes, rt, multicode, antishake, rate or all."));
+    p.addPositionalArgument(QStringLiteral("keys"), QStringLiteral("The keys to show (default: all)."), QStringLiteral("[KEYS]"));
+}
+
+int runGet(Session &s, const QCommandLineParser &p)
+{
+    const QStringList args = p.positionalArguments();
+    static const QStringList kinds{QStringLiteral("travel"), QStringLiteral("modes"), QStringLiteral("rt"),
+                                   QStringLiteral("multicode"), QStringLiteral("antishake"),
+                                   QStringLiteral("rate"), QStringLiteral("all")};
+    if (args.isEmpty() || args.size() > 2 || !kinds.contains(args[0]))
+        return s.usage(QStringLiteral("get what? travel, modes, rt, multicode, antishake, rate or all"));
+    const QString what = args[0];
+    const bool perKey = what != QLatin1String("antishake") && what != QLatin1String("rate");
+    if (!perKey && args.size() > 1)
+        return s.usage(QStringLiteral("get %1 takes no keys").arg(what));
+    if (!s.connect())
+        return NoBoard;
+    std::vector<int> positions;
+    if (perKey && !selectKeys(s, args.size() > 1 ? args[1] : QStringLiteral("all"), positions))
+        return Usage;
+
+    const bool all = what == QLatin1String("all");
+    const bool wantModes = all || what == QLatin1String("modes") || what == QLatin1String("rt")
+        || what == QLatin1String("multicode");
+    const bool wantTravel = all || what == QLatin1String("travel");
+    const bool wantBindings = all || what == QLatin1String("multicode");
+    const bool wantRt = what == QLatin1String("rt");
+    const bool wantShake = all || what == QLatin1String("antishake");
+    const bool wantRate = all || what == QLatin1String("rate");
+
+    if (wantModes && !s.readModes())
+        return s.refused(QStringLiteral("the key-mode query"));
+    if (wantTravel && !s.readTravels())
+        return s.refused(QStringLiteral("the travel query"));
+    const QList<SingleKey *> keys = s.keyboard().usKeyList();
+    std::map<int, QVariantList> bindings;
+    if (wantBindings) {
+        for (int i : positions) {
+            if (keys[i]->keyMode() != 3)
+                continue;
+            const QVariantList names = s.keyboard().getMultiCodeValue(i);
+            if (names.isEmpty())
+                return s.refused(QStringLiteral("the multi-code query of %1").arg(keys[i]->legend()));
+            bindings[i] = names;
+        }
+    }
+    const HostRecord::Values recorded = wantRt ? s.record().load(QString::fromLatin1(s.model().name)) : HostRecord::Values{};
+    uchar shake = 0, rate = 0;
+    if (wantShake && !(shake = s.keyboard().getAntiShake()))
+        return s.refused(QStringLiteral("the anti-shake query"));
+    if (wantRate && !(rate = s.keyboard().getReportRate()))
+        return s.refused(QStringLiteral("the report-rate query"));
+    const Choice *shakeChoice = settingvalues::byReported(settingvalues::kAntiShake, shake);
+    const Choice *rateChoice = settingvalues::byReported(settingvalues::kReportRates, rate);
+    const QString shakeWord = shakeChoice ? QString::fromLatin1(shakeChoice->word) : QString::number(shake);
+    const QString rateWord = rateChoice ? QString::fromLatin1(rateChoice->word) : QString::number(rate);
+
+    if (s.json) {
+        QJsonObject root{{QStringLiteral("model"), QString::fromLatin1(s.model().name)}};
+        if (perKey) {
+            QJsonArray rows;
+            for (int i : positions) {
+                const SingleKey *key = keys[i];
+                QJsonObject row{{QStringLiteral("legend"), key->legend()},
+                                {QStringLiteral("scanCode"), keyselection::scanCodeText(key->scanCode())}};
+                if (wantModes) {
+                    row.insert(QStringLiteral("mode"), key->keyMode());
+                    row.insert(QStringLiteral("modeName"), modeName(key->keyMode()));
+                }
+                if (wantTravel)
+                    row.insert(QStringLiteral("travel"), key->deep());
+                if (wantBindings && bindings.count(i))
+                    row.insert(QStringLiteral("bindings"), bindingsJson(bindings[i]));
+                if (wantRt) {
+                    const auto it = recorded.rapidTrigger.find(key->scanCode());
+                    if (it != recorded.rapidTrigger.end())
+                        row.insert(QStringLiteral("lastSetHere"),
+                                   QJsonObject{{QStringLiteral("press"), travelText(it->second.press)},
+                                               {QStringLiteral("release"), travelText(it->second.release)},
+                                               {QStringLiteral("deadZone"), travelText(it->second.deadZone)}});
+                    else
+                        row.insert(QStringLiteral("lastSetHere"), QJsonValue());
+                }
+                rows.append(row);
+            }
+            root.insert(QStringLiteral("keys"), rows);
+        }
+        if (wantShake)
+            root.insert(QStringLiteral("antiShake"), shakeWord);
+        if (wantRate)
+            root.insert(QStringLiteral("reportRate"), rateWord);
+        s.printJson(root);
+        return Done;
+    }
+
+    if (perKey) {
+        QStringList head{QStringLiteral("%1").arg(QStringLiteral("Key"), -12), QStringLiteral("Scan")};
+        if (wantModes)
+            head << QStringLiteral("%1").arg(QStringLiteral("Mode"), -13);
+        if (wantTravel)
+            head << QStringLiteral("Travel");
+        if (wantRt)
+            head << QStringLiteral("Press") << QStringLiteral("Release") << QStringLiteral("Dead zone (last set here)");
+        if (wantBindings)
+            head << QStringLiteral("Bindings");
+        s.out << head.join(QLatin1Char(' ')).trimmed() << "\n";
+        for (int i : positions) {
+            const SingleKey *key = keys[i];
+            QStringList cells{QStringLiteral("%1").arg(key->legend(), -12), keyselection::scanCodeText(key->scanCode())};
+            if (wantModes)
+                cells << QStringLiteral("%1").arg(modeName(key->keyMode()), -13);
+            if (wantTravel)
+                cells << QStringLiteral("%1").arg(key->deep(), -6);
+            if (wantRt) {
+                const auto it = recorded.rapidTrigger.find(key->scanCode());
+                if (it != recorded.rapidTrigger.end())
+                    cells << QStringLiteral("%1").arg(travelText(it->second.press), -5)
+                          << QStringLiteral("%1").arg(travelText(it->second.release), -7)
+                          << travelText(it->second.deadZone);
+                else
+                    cells << QStringLiteral("-    ") << QStringLiteral("-      ") << QStringLiteral("-");
+            }
+            if (wantBindings && bindings.count(i))
+                cells << bindingsText(bindings[i]);
+            s.out << cells.join(QLatin1Char(' ')).trimmed() << "\n";
+        }
+    }
+    if (wantShake)
+        s.out << "anti-shake: " << shakeWord << "\n";
+    if (wantRate)
+        s.out << "report rate: " << rateWord << "\n";
+    return Done;
+}
+
+// ---- set -----------------------------------------------------------------------------------
+
+void setupSet(QCommandLineParser &p)
+{
+    p.addPositionalArgument(QStringLiteral("what"), QStringLiteral(
+        "travel KEYS MM | rt KEYS PRESS RELEASE | multicode KEY [0.5=NAME] ... [3.0=NAME] |\n"
+        "antishake low|mid|high | rate 1k|2k|4k|8k | light EFFECT"));
+    p.addPositionalArgument(QStringLiteral("values"), QString(), QStringLiteral("..."));
+    p.addOption(kNoVerify);
+    p.addOption({QStringLiteral("colour"), QStringLiteral("Colour of the light effect (default: the one last set here, else #00FF80)."),
+                 QStringLiteral("#RRGGBB")});
+    p.addOption({QStringLiteral("brightness"), QStringLiteral("Brightness of the light, 0 to 6."), QStringLiteral("0-6")});
+    p.addOption({QStringLiteral("speed"), QStringLiteral("Speed of the light effect, 0 to 2."), QStringLiteral("0-2")});
+}
+
+void report(Session &s, const QString &text, const QJsonObject &json, bool verified)
+{
+    if (s.json) {
+        QJsonObject o = json;
+        o.insert(QStringLiteral("verified"), verified);
+        s.printJson(o);
+    } else {
+        s.out << text << (verified ? QStringLiteral(" (read back)") : QString()) << "\n";
+    }
+}
+
+int setTravel(Session &s, const QStringList &a, bool verify)
+{
+    if (a.size() != 2)
+        return s.usage(QStringLiteral("set travel KEYS MM"));
+    if (!s.connect())
+        return NoBoard;
+    std::vector<int> positions;
+    if (!selectKeys(s, a[0], positions))
+        return Usage;
+    quint16 count = 0;
+    QString error;
+    if (!parseTravel(a[1], models::kMinTravel, s.model().maxTravel, QStringLiteral("travel"), count, error))
+        return s.usage(error + QStringLiteral(" on the ") + QString::fromLatin1(s.model().name));
+
+    // As the travel column's set button leaves the keys: addressed ones carry the travel.
+    s.mark(positions);
+    const QList<SingleKey *> keys = s.keyboard().usKeyList();
+    for (SingleKey *key : keys)
+        key->setDeep(key->allowTouchConfig() ? travelText(count) : QStringLiteral("0"));
+    if (!s.keyboard().triggleDepthCommand())
+        return s.refused(QStringLiteral("the travel"));
+
+    if (verify) {
+        Verifier v(s);
+        if (!v.modes(positions, 1) || !v.travels(positions, count))
+            return v.result();
+        if (!v.clean())
+            return v.result();
+    }
+    report(s, QStringLiteral("travel %1 mm on %2").arg(travelText(count), labels(s, positions).join(QStringLiteral(", "))),
+           {{QStringLiteral("travel"), travelText(count)}, {QStringLiteral("keys"), QJsonArray::fromStringList(labels(s, positions))}},
+           verify);
+    return Done;
+}
+
+int setRt(Session &s, const QStringList &a, bool verify)
+{
+    if (a.size() != 3)
+        return s.usage(QStringLiteral("set rt KEYS PRESS RELEASE"));
+    if (!s.connect())
+        return NoBoard;
+    std::vector<int> positions;
+    if (!selectKeys(s, a[0], positions))
+        return Usage;
+    quint16 press = 0, release = 0;
+    QString error;
+    const QString on = QStringLiteral(" on the ") + QString::fromLatin1(s.model().name);
+    if (!parseTravel(a[1], s.model().minSensitivity, models::kMaxSensitivity, QStringLiteral("press sensitivity"), press, error)
+        || !parseTravel(a[2], s.model().minSensitivity, models::kMaxSensitivity, QStringLiteral("release sensitivity"), release, error))
+        return s.usage(error + on);
+
+    s.mark(positions);
+    // The performance panel has no control for the dead zone: it always sends 1.00.
+    if (!s.keyboard().setRtModeCommand(travelText(press), travelText(release), QStringLiteral("1.00")))
+        return s.refused(QStringLiteral("the rapid-trigger setting"));
+    if (verify) {
+        Verifier v(s);
+        if (!v.modes(positions, 4) || !v.clean())
+            return v.result();
+    }
+    report(s, QStringLiteral("rapid trigger %1 / %2 mm on %3")
+                  .arg(travelText(press), travelText(release), labels(s, positions).join(QStringLiteral(", "))),
+           {{QStringLiteral("press"), travelText(press)}, {QStringLiteral("release"), travelText(release)},
+            {QStringLiteral("deadZone"), QStringLiteral("1.00")}, {QStringLiteral("keys"), QJsonArray::fromStringList(labels(s, positions))}},
+           verify);
+    return Done;
+}
+
+constexpr int kEditorSlots = 6;   // the editor's fields: 0.5 to 3.0 mm
+
+int setMultiCode(Session &s, const QStringList &a, bool verify)
+{
+    if (a.isEmpty())
+        return s.usage(QStringLiteral("set multicode KEY [0.5=NAME] ... [3.0=NAME]"));
+    QStringList names;
+    for (int k = 0; k < kEditorSlots; ++k)
+        names << QString();
+    for (int i = 1; i < a.size(); ++i) {
+        const int eq = a[i].indexOf(QLatin1Char('='));
+        const QString depth = a[i].left(eq);
+        const QString name = eq < 0 ? QString() : a[i].mid(eq + 1);
+        int slot = -1;
+        for (int k = 0; k < kEditorSlots; ++k)
+            if (qFuzzyCompare(depth.toDouble() + 1, 0.5 * (k + 1) + 1) && !depth.isEmpty())
+                slot = k;
+        if (eq < 0 || slot < 0)
+            return s.usage(QStringLiteral("\"%1\": expected DEPTH=NAME with DEPTH 0.5, 1.0, ... 3.0").arg(a[i]));
+        const QString canonical = canonicalCodeName(name);
+        if (canonical.isEmpty())
+            return s.usage(QStringLiteral("\"%1\" is not a key name of the key-name table").arg(name));
+        names[slot] = canonical;
+    }
+    if (!s.connect())
+        return NoBoard;
+    const int target = keyselection::find(a[0], s.layout());
+    if (target < 0)
+        return s.usage(QStringLiteral("unknown key \"%1\" on the %2 (one key)").arg(a[0], QString::fromLatin1(s.model().name)));
+
+    // The advanced tab reads the modes first: keys already sending several codes stay so.
+    if (!s.readModes())
+        return s.refused(QStringLiteral("the key-mode query"));
+    s.mark({target});
+    SingleKey *key = s.keyboard().usKeyList()[target];
+    key->setKeyMode(3);
+    QVariantMap map{{QStringLiteral("aimKey"), int(key->scanCode())}};
+    for (int k = 0; k < kEditorSlots; ++k) {
+        map.insert(QStringLiteral("key%1").arg(k + 1), names[k].isEmpty() ? QStringLiteral("0") : names[k]);
+        map.insert(QStringLiteral("key%1Deep").arg(k + 1), QString::number(50 * (k + 1)));
+    }
+    if (!s.keyboard().multiCodeCommand(map))
+        return s.refused(QStringLiteral("the multi-code binding"));
+
+    QVariantList expected;
+    for (int k = 0; k < 7; ++k)
+        expected << (k < kEditorSlots && !names[k].isEmpty() ? names[k] : keyCodeToName(0));
+    if (verify) {
+        Verifier v(s);
+        if (!v.modes({target}, 3) || !v.bindings(target, expected) || !v.clean())
+            return v.result();
+    }
+    report(s, QStringLiteral("%1 sends %2").arg(key->legend(), bindingsText(expected).isEmpty() ? QStringLiteral("nothing") : bindingsText(expected)),
+           {{QStringLiteral("key"), key->legend()}, {QStringLiteral("bindings"), bindingsJson(expected)}}, verify);
+    return Done;
+}
+
+template <size_t N>
+int setChoice(Session &s, const QStringList &a, bool verify, const std::array<Choice, N> &table, const QString &what,
+              bool (Keyboard::*set)(uchar), uchar (Keyboard::*get)())
+{
+    QStringList words;
+    for (const Choice &c : table)
+        words << QString::fromLatin1(c.word);
+    const Choice *choice = a.size() == 1 ? settingvalues::byWord(table, a[0]) : nullptr;
+    if (!choice)
+        return s.usage(QStringLiteral("set %1 %2").arg(what, words.join(QLatin1Char('|'))));
+    if (!s.connect())
+        return NoBoard;
+    if (!(s.keyboard().*set)(choice->code))
+        return s.refused(QStringLiteral("the %1").arg(what));
+    if (verify) {
+        Verifier v(s);
+        if (!v.choice(what, (s.keyboard().*get)(), choice->reported, table) || !v.clean())
+            return v.result();
+    }
+    report(s, QStringLiteral("%1 %2").arg(what, QString::fromLatin1(choice->word)),
+           {{what, QString::fromLatin1(choice->word)}}, verify);
+    return Done;
+}
+
+bool parsePosition(const QString &text, int max, int &value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= 0 && value <= max;
+}
+
+int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
+{
+    const settingvalues::Effect *effect = a.size() == 1 ? settingvalues::effectByWord(a[0]) : nullptr;
+    if (!effect) {
+        QStringList words;
+        for (const auto &e : settingvalues::kEffects)
+            words << QString::fromLatin1(e.word);
+        return s.usage(QStringLiteral("set light EFFECT, one of %1").arg(words.join(QStringLiteral(", "))));
+    }
+    std::array<uchar, 3> colour = settingvalues::kStartColour;
+    const bool colourGiven = p.isSet(QStringLiteral("colour"));
+    if (colourGiven && !settingvalues::parseColour(p.value(QStringLiteral("colour")), colour))
+        return s.usage(QStringLiteral("colour \"%1\" is not #RRGGBB").arg(p.value(QStringLiteral("colour"))));
+    int brightness = -1, speed = -1;
+    if (p.isSet(QStringLiteral("brightness"))
+        && !parsePosition(p.value(QStringLiteral("brightness")), settingvalues::kMaxBrightness, brightness))
+        return s.usage(QStringLiteral("brightness \"%1\" is outside 0 to 6").arg(p.value(QStringLiteral("brightness"))));
+    if (p.isSet(QStringLiteral("speed")) && !parsePosition(p.value(QStringLiteral("speed")), 2, speed))
+        return s.usage(QStringLiteral("speed \"%1\" is outside 0 to 2").arg(p.value(QStringLiteral("speed"))));
+    if (!s.connect())
+        return NoBoard;
+    if (!colourGiven) {
+        const HostRecord::Values last = s.record().load(QString::fromLatin1(s.model().name));
+        if (last.lighting.colour)
+            colour = *last.lighting.colour;
+    }
+
+    // As the lighting panel: the colour goes along except with "off", brightness and speed
+    // each in a command of their own with 0 in the other field.
+    const bool black = effect->colour == settingvalues::ColourUse::None;
+    if (!s.keyboard().setBacklitEffect(effect->code, black ? 0 : colour[0], black ? 0 : colour[1], black ? 0 : colour[2]))
+        return s.refused(QStringLiteral("the light effect"));
+    if (brightness >= 0 && !s.keyboard().setLampBrightnessSpeed(uchar(settingvalues::kBrightnessBase + brightness), 0))
+        return s.refused(QStringLiteral("the brightness"));
+    if (speed >= 0 && !s.keyboard().setLampBrightnessSpeed(0, settingvalues::kSpeedCodes[size_t(speed)]))
+        return s.refused(QStringLiteral("the speed"));
+
+    const QString hex = settingvalues::colourText(colour);
+    QJsonObject json{{QStringLiteral("effect"), QString::fromLatin1(effect->word)}};
+    QString text = QStringLiteral("light %1").arg(QString::fromLatin1(effect->word));
+    if (!black) {
+        json.insert(QStringLiteral("colour"), hex);
+        text += QLatin1Char(' ') + hex;
+    }
+    if (brightness >= 0) {
+        json.insert(QStringLiteral("brightness"), brightness);
+        text += QStringLiteral(", brightness %1").arg(brightness);
+    }
+    if (speed >= 0) {
+        json.insert(QStringLiteral("speed"), speed);
+        text += QStringLiteral(", speed %1").arg(speed);
+    }
+    // The board cannot report its lighting, so there is nothing to read back.
+    report(s, text, json, false);
+    return Done;
+}
+
+int runSet(Session &s, const QCommandLineParser &p)
+{
+    QStringList a = p.positionalArguments();
+    if (a.isEmpty())
+        return s.usage(QStringLiteral("set what? travel, rt, multicode, antishake, rate or light"));
+    const QString what = a.takeFirst();
+    const bool verify = !p.isSet(kNoVerify);
+    const bool light = what == QLatin1String("light");
+    if (!light && (p.isSet(QStringLiteral("colour")) || p.isSet(QStringLiteral("brightness")) || p.isSet(QStringLiteral("speed"))))
+        return s.usage(QStringLiteral("--colour, --brightness and --speed belong to set light"));
+    if (what == QLatin1String("travel"))
+        return setTravel(s, a, verify);
+    if (what == QLatin1String("rt"))
+        return setRt(s, a, verify);
+    if (what == QLatin1String("multicode"))
+        return setMultiCode(s, a, verify);
+    if (what == QLatin1String("antishake"))
+        return setChoice(s, a, verify, settingvalues::kAntiShake, QStringLiteral("anti-shake"),
+                         &Keyboard::setAntiShake, &Keyboard::getAntiShake);
+    if (what == QLatin1String("rate"))
+        return setChoice(s, a, verify, settingvalues::kReportRates, QStringLiteral("report rate"),
+                         &Keyboard::setReportRate, &Keyboard::getReportRate);
+    if (light)
+        return setLight(s, a, p);
+    return s.usage(QStringLiteral("set what? travel, rt, multicode, antishake, rate or light"));
+}
+
+// ---- profile, calibrate, reset, factory-restore, firmware ----------------------------------
+
+void setupProfile(QCommandLineParser &p)
+{
+    p.addPositionalArgument(QStringLiteral("action"), QStringLiteral("save (store the current settings in slot N) or apply (switch to slot N)."));
+    p.addPositionalArgument(QStringLiteral("slot"), QStringLiteral("1 to 4."));
+}
+
+int runProfile(Session &s, const QCommandLineParser &p)
+{
+    const QStringList a = p.positionalArguments();
+    int slot = 0;
+    const bool save = !a.isEmpty() && a[0] == QLatin1String("save");
+    if (a.size() != 2 || (!save && a[0] != QLatin1String("apply")) || !parsePosition(a[1], 4, slot) || slot < 1)
+        return s.usage(QStringLiteral("profile save|apply N, with N from 1 to 4"));
+    if (!s.connect())
+        return NoBoard;
+    if (!s.keyboard().setFavorite(uchar(slot), save ? 0x11 : 0x12))
+        return s.refused(QStringLiteral("the profile command"));
+    if (s.json)
+        s.printJson({{QStringLiteral("profile"), slot}, {QStringLiteral("action"), a[0]}});
+    else
+        s.out << (save ? "saved to profile " : "applied profile ") << slot << "\n";
+    return Done;
+}
+
+void setupCalibrate(QCommandLineParser &p)
+{
+    p.addPositionalArgument(QStringLiteral("keys"), QStringLiteral("The keys to calibrate."), QStringLiteral("KEYS"));
+}
+
+int runCalibrate(Session &s, const QCommandLineParser &p)
+{
+    if (int rc = positional(p, 1, "KEYS", s))
+        return rc;
+    if (!s.connect())
+        return NoBoard;
+    std::vector<int> positions;
+    if (!selectKeys(s, p.positionalArguments()[0], positions))
+        return Usage;
+    s.mark(positions);
+    if (!s.keyboard().setAdjustAxoplast())
+        return s.refused(QStringLiteral("the calibration"));
+    if (s.json)
+        s.printJson({{QStringLiteral("calibrating"), QJsonArray::fromStringList(labels(s, positions))}});
+    else
+        s.out << "calibrating " << labels(s, positions).join(QStringLiteral(", ")) << "\n"
+              << "Now press each of these keys by hand and hold it steadily for 1 second, 2 to 3 times.\n";
+    return Done;
+}
+
+void setupNothing(QCommandLineParser &) {}
+
+int runReset(Session &s, const QCommandLineParser &p)
+{
+    if (int rc = positional(p, 0, "no arguments", s))
+        return rc;
+    if (!s.connect())
+        return NoBoard;
+    if (!s.keyboard().reset())
+        return s.refused(QStringLiteral("the reset"));
+    if (s.json)
+        s.printJson({{QStringLiteral("reset"), true}});
+    else
+        s.out << "reset done\n";
+    return Done;
+}
+
+const QCommandLineOption kYes(QStringLiteral("yes"), QStringLiteral("Really restore the factory settings."));
+
+void setupFactoryRestore(QCommandLineParser &p)
+{
+    p.addOption(kYes);
+}
+
+int runFactoryRestore(Session &s, const QCommandLineParser &p)
+{
+    if (int rc = positional(p, 0, "no arguments", s))
+        return rc;
+    if (!p.isSet(kYes))
+        return s.usage(QStringLiteral("factory-restore replaces every setting and profile slot of the board; add --yes to go ahead"));
+    if (!s.connect())
+        return NoBoard;
+    if (!s.keyboard().setFactoryMode())
+        return s.refused(QStringLiteral("the factory restore"));
+    // As the window: slot 1's description told the configuration the restore just replaced.
+    s.keyboard().delUserFavourite(1);
+    if (s.json)
+        s.printJson({{QStringLiteral("factoryRestore"), true}});
+    else
+        s.out << "factory settings restored\n";
+    return Done;
+}
+
+void setupFirmware(QCommandLineParser &p)
+{
+    p.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The firmware image (.bin)."));
+}
+
+int runFirmware(Session &s, const QCommandLineParser &p)
+{
+    if (int rc = positional(p, 1, "FILE", s))
+        return rc;
+    const QFileInfo file(p.positionalArguments()[0]);
+    if (!file.isFile())
+        return s.usage(QStringLiteral("firmware image \"%1\" not found").arg(file.filePath()));
+    if (!s.connect())
+        return NoBoard;
+    const QString before = s.keyboard().getFirmwareVer();
+    // The flasher aims the image at the board attached now.
+    if (!s.keyboard().updateFirmware(file.absoluteFilePath(), s.keyboard().pid()))
+        return s.failed(QStringLiteral("the firmware update failed (the flasher refused the image or the board)"));
+    const QString after = s.keyboard().getFirmwareVer();
+    if (s.json)
+        s.printJson({{QStringLiteral("before"), before}, {QStringLiteral("after"), after}});
+    else
+        s.out << "firmware updated: " << before << " -> " << after << "\n";
+    return Done;
+}
+
+} // namespace
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> list{
+        {"info", "", "Model, product identifier, firmware version and where the board is reached.", setupInfo, runInfo},
+        {"get", "travel|modes|rt|multicode|antishake|rate|all [KEYS]", "Shows what the board reports.", setupGet, runGet},
+        {"set", "travel|rt|multicode|antishake|rate|light ...",
+         "Changes a setting and reads it back (--no-verify skips the read-back).", setupSet, runSet},
+        {"profile", "save|apply N", "Stores the settings in profile slot N, or switches to it.", setupProfile, runProfile},
+        {"calibrate", "KEYS", "Starts switch calibration of the keys.", setupCalibrate, runCalibrate},
+        {"reset", "", "Resets the board.", setupNothing, runReset},
+        {"factory-restore", "--yes", "Restores the factory settings.", setupFactoryRestore, runFactoryRestore},
+        {"firmware", "FILE", "Updates the firmware from an image file.", setupFirmware, runFirmware},
+    };
+    return list;
+}
+
+} // namespace ctl

@@ -1,0 +1,24 @@
+// orvanta-ctl: see ctl.h and the README.
+#include "device/hidapiboard.h"
+#include "tools/ctl/ctl.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // The core's debug lines are for the window's console; QT_LOGGING_RULES brings them back.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setCodec("UTF-8");
+    err.setCodec("UTF-8");
+    return ctl::run(QCoreApplication::arguments(), out, err, [](const BoardSelection &selection) {
+        // The flasher finds a simulated board through the environment.
+        selection.exportToEnvironment();
+        return std::shared_ptr<void>(std::make_shared<BoardBackend>(
+            selection, []() -> std::unique_ptr<UsbAccess> { return std::make_unique<HidapiBoard>(); }));
+    });
+}

@@ -1,0 +1,95 @@
+#pragma once
+// What every subcommand shares: the parsed command line, the board once connected, the host
+// record, and the one-line failure reports with their exit codes.
+
+#include "device/hostrecord.h"
+#include "device/keyboard.h"
+#include "device/models.h"
+#include "keys/layouts.h"
+#include "tools/ctl/ctl.h"
+
+#include <QCommandLineParser>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTextStream>
+#include <memory>
+#include <vector>
+
+namespace ctl {
+
+// A command's outcome before it becomes an exit code.
+struct Outcome
+{
+    int code = Done;
+    static Outcome ok() { return {}; }
+};
+
+class Session
+{
+public:
+    Session(QTextStream &out, QTextStream &err, bool json, const BoardSelection &selection,
+            const BackendFactory &backend);
+    ~Session();
+
+    QTextStream &out;
+    QTextStream &err;
+    const bool json;
+
+    // Installs the backend and discovers the board; false (after reporting) when none is there.
+    bool connect();
+    Keyboard &keyboard() { return *m_keyboard; }
+    const models::BoardModel &model() const { return *m_model; }
+    const std::vector<layouts::KeyDef> &layout() const { return *m_layout; }
+    HostRecord &record() { return m_record; }
+    UsbAccess *access() const { return UsbAccess::current(); }
+
+    // Marks exactly the keys at these positions for the next command.
+    void mark(const std::vector<int> &positions);
+
+    // One line on the error stream, "orvanta-ctl: …", and the exit code that goes with it.
+    int usage(const QString &message);
+    // A command the board did not take: exit 3 when the board could not even be opened.
+    int refused(const QString &what);
+    int failed(const QString &message);
+
+    // Reads of what the board reports, false when the read failed or came back short.
+    bool readModes();
+    bool readTravels();
+
+    void printJson(const QJsonObject &object);
+
+private:
+    BoardSelection m_selection;
+    BackendFactory m_backend;
+    std::shared_ptr<void> m_installed;
+    std::unique_ptr<Keyboard> m_keyboard;
+    const models::BoardModel *m_model = nullptr;
+    const std::vector<layouts::KeyDef> *m_layout = nullptr;
+    HostRecord m_record;
+};
+
+// A subcommand: its options and arguments are set up on parser, then it runs.
+struct Command
+{
+    const char *name;
+    const char *synopsis;      // arguments after the name, for the overview
+    const char *description;
+    void (*setup)(QCommandLineParser &parser);
+    int (*run)(Session &session, const QCommandLineParser &parser);
+};
+
+const std::vector<Command> &commands();
+
+// Pieces the subcommands share.
+QString modeName(int mode);
+QString travelText(quint16 count);
+// A travel or sensitivity typed by the user: a number with at most two decimals within
+// [min, max] hundredths; false with the reason otherwise.
+bool parseTravel(const QString &text, int min, int max, const QString &what, quint16 &count, QString &error);
+// A key name of the key-name table, whatever its case; empty when there is none.
+QString canonicalCodeName(const QString &name);
+// Multi-code bindings as the board reports them: depth text ("0.5") to name, empty slots left out.
+QJsonObject bindingsJson(const QVariantList &names);
+QString bindingsText(const QVariantList &names);
+
+} // namespace ctl
