@@ -2,31 +2,49 @@
 
 #include "device/models.h"
 
-#include <cstring>
+#include <QCommandLineParser>
+
+namespace {
+
+// Bare --simulate means the TX11A; the parser knows no option whose value may be left out.
+QString spelledOut(const QString &arg)
+{
+    return arg == QLatin1String("--simulate") ? QStringLiteral("--simulate=TX11A") : arg;
+}
+
+} // namespace
 
 Options Options::parse(int argc, char **argv)
 {
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    const QCommandLineOption simulate(QStringLiteral("simulate"), QString(), QStringLiteral("MODEL"));
+    parser.addOptions({help, version, simulate});
+
     Options o;
     o.board = BoardSelection::fromEnvironment();
     if (argc > 0)
         o.qtArgs.push_back(argv[0]);
+    // Qt takes every argument that is not wholly one of ours, as it stands (-platform NAME,
+    // -qwindowgeometry …), so each is offered to the parser on its own.
+    QStringList ours{QString()};
     for (int i = 1; i < argc; ++i) {
-        const char *a = argv[i];
-        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-            o.showHelp = true;
-        } else if (std::strcmp(a, "--version") == 0) {
-            o.showVersion = true;
-        } else if (std::strcmp(a, "--simulate") == 0) {
-            o.board.simulatedModel = QStringLiteral("TX11A");
-        } else if (std::strncmp(a, "--simulate=", 11) == 0) {
-            o.board.simulatedModel = QString::fromUtf8(a + 11).toUpper();
-        } else {
+        const QString arg = spelledOut(QString::fromLocal8Bit(argv[i]));
+        if (parser.parse({QString(), arg}) && !parser.optionNames().isEmpty())
+            ours << arg;
+        else
             o.qtArgs.push_back(argv[i]);
-        }
     }
+    o.qtArgs.push_back(nullptr);
+
+    parser.parse(ours);
+    o.showHelp = parser.isSet(help);
+    o.showVersion = parser.isSet(version);
+    if (parser.isSet(simulate))
+        o.board.simulatedModel = parser.values(simulate).constLast().toUpper();
     if (!o.board.simulatedModel.isEmpty() && !models::byName(o.board.simulatedModel))
         o.error = QStringLiteral("unknown model \"%1\" (choose TX11A, TX11B, PL33 or NR22A)").arg(o.board.simulatedModel);
-    o.qtArgs.push_back(nullptr);
     return o;
 }
 

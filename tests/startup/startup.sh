@@ -8,6 +8,7 @@
 #   help       --help: exit 0 and the usage text
 #   version    --version: exit 0 and the version
 #   badmodel   --simulate=XYZ: exit 2 and the reason
+#   qtargs     Qt's own arguments reach Qt as given, beside a bare --simulate
 set -uo pipefail
 program=$1
 case=$2
@@ -72,6 +73,18 @@ case $case in
     run --simulate=XYZ
     expect_rc 2
     expect_out 'unknown model "XYZ"'
+    ;;
+  qtargs)
+    # -platformpluginpath holds an "h": it must not read as -h run together with other letters.
+    run -platformpluginpath "$work" --simulate -qwindowgeometry 800x600+0+0
+    expect_rc 0
+    expect_out "first frame after"
+    grep -qF "Usage:" "$work/out.txt" && fail "the usage text was printed"
+    first=$(head -n 1 "$work/trace.txt")
+    [[ "$first" == "find -> 3432 TX11A" ]] || fail "first trace line \"$first\""
+    run --simulate=PL33 -platform no-such-platform
+    [[ $rc -ne 0 ]] || fail "exit code 0 on a platform that does not exist"
+    expect_out '"no-such-platform"'
     ;;
   *)
     echo "unknown case $case"

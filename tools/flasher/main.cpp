@@ -13,6 +13,7 @@
 #include "device/simulatedboard.h"
 #include "tools/flasher/firmwareimage.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -270,18 +271,36 @@ int info(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString mode = args.value(0);
-    if (mode == QLatin1String("--make-image"))
-        return makeImage(args.mid(1));
-    if (mode == QLatin1String("--damage-image"))
-        return damageImage(args.mid(1));
-    if (mode == QLatin1String("--info"))
-        return info(args.mid(1));
-    if (mode == QLatin1String("--help") || mode == QLatin1String("-h")) {
+    QCommandLineParser parser;
+    // Everything after the first plain argument is an argument: the flash form's identifiers
+    // reach the log as given, however they look ("-d68" is refused there, not here).
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption makeImageMode(QStringLiteral("make-image"), QString());
+    const QCommandLineOption damageImageMode(QStringLiteral("damage-image"), QString());
+    const QCommandLineOption infoMode(QStringLiteral("info"), QString());
+    parser.addOptions({help, makeImageMode, damageImageMode, infoMode});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        printErr(parser.errorText());
+        std::fputs(usage().toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+    if (parser.isSet(help)) {
         std::fputs(usage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    const QStringList args = parser.positionalArguments();
+    const int modes = int(parser.isSet(makeImageMode)) + int(parser.isSet(damageImageMode)) + int(parser.isSet(infoMode));
+    if (modes > 1) {
+        printErr(QStringLiteral("--make-image, --damage-image and --info go alone"));
+        return 2;
+    }
+    if (parser.isSet(makeImageMode))
+        return makeImage(args);
+    if (parser.isSet(damageImageMode))
+        return damageImage(args);
+    if (parser.isSet(infoMode))
+        return info(args);
     if (args.size() != 4) {
         std::fputs(usage().toLocal8Bit().constData(), stderr);
         return 2;
