@@ -1,7 +1,9 @@
 #include "app/options.h"
 #include "app/registrations.h"
 #include "app/startupclock.h"
+#ifdef ORVANTA_HAVE_HIDAPI
 #include "device/hidapiboard.h"
+#endif
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
 #include "workers/adjustaxoplastworker.h"
@@ -34,10 +36,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     options.board.exportToEnvironment();
+#ifdef ORVANTA_HAVE_HIDAPI
     BoardBackend backend(options.board, []() -> std::unique_ptr<UsbAccess> {
         qDebug() << "USB backend: hidapi";
         return std::make_unique<HidapiBoard>();
     });
+#else
+    BoardBackend backend(options.board, {});
+#endif
 
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     int qtArgc = int(options.qtArgs.size()) - 1;

@@ -1,5 +1,7 @@
 // orvanta-ctl: see ctl.h and the README.
+#ifdef ORVANTA_HAVE_HIDAPI
 #include "device/hidapiboard.h"
+#endif
 #include "tools/ctl/ctl.h"
 
 #include <QCoreApplication>
@@ -18,7 +20,13 @@ int main(int argc, char *argv[])
     return ctl::run(QCoreApplication::arguments(), out, err, [](const BoardSelection &selection) {
         // The flasher finds a simulated board through the environment.
         selection.exportToEnvironment();
-        return std::shared_ptr<void>(std::make_shared<BoardBackend>(
-            selection, []() -> std::unique_ptr<UsbAccess> { return std::make_unique<HidapiBoard>(); }));
+#ifdef ORVANTA_HAVE_HIDAPI
+        const BoardBackend::RealBoards hidapi = []() -> std::unique_ptr<UsbAccess> {
+            return std::make_unique<HidapiBoard>();
+        };
+#else
+        const BoardBackend::RealBoards hidapi;
+#endif
+        return std::shared_ptr<void>(std::make_shared<BoardBackend>(selection, hidapi));
     });
 }
