@@ -17,7 +17,12 @@ void setUpInterface(const KeyboardForEngine &keyboard)
     const QStringList cjk{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")};
     QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), cjk);
     QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjk);
-    QGuiApplication::setFont(QFont(QStringLiteral("Microsoft YaHei")));
+    // The pages' sizes were drawn for Windows' default of 9 pt, 12 pixels at 96 dpi; the font
+    // without a size would take the platform's default, larger on Linux, and texts given no
+    // size of their own would spill out of their boxes.
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QGuiApplication::setFont(font);
 
     qmlRegisterSingletonType<Keyboard>("com.velmora.keyboard", 1, 0, "Keyboard",
                                        [keyboard](QQmlEngine *, QJSEngine *) -> QObject * {

@@ -8,7 +8,8 @@ Dialog {
     property string content
 
     width: 320
-    height: 150
+    // Grows for a message longer than the box holds (the calibration reminder).
+    height: Math.max(150, implicitHeight)
     anchors.centerIn: parent
     modal: true
     padding: 16

@@ -1,0 +1,130 @@
+import QtQuick 2.15
+import QtTest 1.15
+import com.velmora.keyboard 1.0
+import "qrc:/"
+
+// Every text of every page, at the window's smallest size, inside the box it is drawn in:
+// its painted extent lies within its parent item. Texts without a size of their own take the
+// application font, so this also holds that font to the size the pages were drawn for.
+FunctionTestCase {
+    name: "Layout"
+
+    function initTestCase() {
+        openWindow()
+    }
+
+    function cleanupTestCase() {
+        closeWindow()
+    }
+
+    function init() {
+        closeDialog()
+        if (item("ckbRt").checked)
+            click("ckbRt")
+        if (item("ckbAjust").checked)
+            click("ckbAjust")
+    }
+
+    function shown(it) {
+        for (let p = it; p; p = p.parent) {
+            if (!p.visible || p.opacity === 0)
+                return false
+        }
+        return true
+    }
+
+    // The painted rectangle of a text in its parent's coordinates.
+    function painted(t) {
+        const innerW = t.width - t.leftPadding - t.rightPadding
+        const innerH = t.height - t.topPadding - t.bottomPadding
+        let x = t.x + t.leftPadding
+        if (t.horizontalAlignment === Text.AlignHCenter)
+            x += (innerW - t.contentWidth) / 2
+        else if (t.horizontalAlignment === Text.AlignRight)
+            x += innerW - t.contentWidth
+        let y = t.y + t.topPadding
+        if (t.verticalAlignment === Text.AlignVCenter)
+            y += (innerH - t.contentHeight) / 2
+        else if (t.verticalAlignment === Text.AlignBottom)
+            y += innerH - t.contentHeight
+        return { x: x, y: y, width: t.contentWidth, height: t.contentHeight }
+    }
+
+    function isText(it) {
+        return it.contentWidth !== undefined && it.textFormat !== undefined && it.wrapMode !== undefined
+                && it.horizontalAlignment !== undefined && it.selectByMouse === undefined
+    }
+
+    // Every shown text under `root` that leaves its parent, with its size, place and parent's
+    // size; a pixel of slack for rounding.
+    function outside(root) {
+        const out = []
+        const walk = it => {
+            if (!shown(it))
+                return
+            // A parent of no size is an anchor, not a box (the key legends of the key view).
+            if (isText(it) && it.text !== "" && it.parent && it.parent.width > 0 && it.parent.height > 0) {
+                const r = painted(it)
+                const p = it.parent
+                if (r.x < -1 || r.y < -1 || r.x + r.width > p.width + 1 || r.y + r.height > p.height + 1)
+                    out.push("\"" + it.text + "\" " + Math.round(r.width) + "x" + Math.round(r.height)
+                             + " at " + Math.round(r.x) + "," + Math.round(r.y)
+                             + " in " + Math.round(p.width) + "x" + Math.round(p.height))
+            }
+            for (let i = 0; i < it.children.length; ++i)
+                walk(it.children[i])
+        }
+        walk(root)
+        return out
+    }
+
+    function test_every_text_inside_its_box_data() {
+        return [
+            { tag: "lighting", tab: "tabLighting" },
+            { tag: "performance", tab: "tabPerformance" },
+            { tag: "rapid trigger", tab: "tabPerformance", box: "ckbRt" },
+            { tag: "calibration", tab: "tabPerformance", box: "ckbAjust" },
+            { tag: "advanced", tab: "tabAdvanced" },
+            { tag: "favourites", tab: "tabFavourites" },
+            { tag: "other settings", tab: "tabOther" },
+        ]
+    }
+
+    function test_every_text_inside_its_box(data) {
+        if (fullSize && data.tab === "tabLighting")
+            skip("the lighting tab is disabled on NR22A")
+        click(data.tab)
+        if (data.box)
+            click(data.box)
+        waitForRendering(window.contentItem)
+        compare(outside(window.contentItem), [])
+    }
+
+    function test_longest_message_fits_the_dialog() {
+        click("tabPerformance")
+        click("ckbAjust")
+        clickKey(3)
+        click("btnAjustAxoplast")
+        waitForRendering(window.contentItem)
+        compare(outside(dialog().contentItem), [])
+        const text = findChild(dialog().contentItem, "myDialogText")
+        verify(text.contentHeight <= dialog().availableHeight, "the reminder fits the dialog")
+    }
+
+    // The lighting page's readouts end before their sliders start, at every setting.
+    function test_readouts_clear_of_their_sliders() {
+        if (fullSize)
+            skip("no lighting page on NR22A")
+        click("tabLighting")
+        for (const name of ["brightness", "speed"]) {
+            const slider = item(name + "Slider")
+            const label = item(name + "Label")
+            const before = slider.value
+            slider.value = slider.to
+            const r = painted(label)
+            verify(r.x + r.width <= slider.x + slider.leftPadding,
+                   label.text + " ends at " + (r.x + r.width) + ", its slider starts at " + slider.x)
+            slider.value = before
+        }
+    }
+}
