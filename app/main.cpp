@@ -51,6 +51,8 @@ int main(int argc, char *argv[])
     auto app = std::make_unique<QApplication>(qtArgc, options.qtArgs.data());
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/orvanta.png")));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANTA_APP_ID));
 
     auto keyboard = std::make_unique<Keyboard>();
     // Sensitivities and lighting the board accepted are noted for backups (orvanta-ctl).

@@ -34,9 +34,13 @@ QString locateFlasher(const QString &appDir)
             return override;
         qWarning() << "ORVANTA_FLASHER ignored, not an absolute path:" << override;
     }
-    const QFileInfo beside(QDir(appDir).filePath(flasherName()));
-    if (beside.isFile() && beside.isExecutable())
-        return beside.absoluteFilePath();
+    // Beside the program in the build tree; in the private folder once installed, found from
+    // the program's own folder so any install prefix works.
+    for (const QString &dir : {appDir, QDir(appDir).filePath(QStringLiteral(ORVANTA_PRIVATE_PROGRAM_DIR))}) {
+        const QFileInfo candidate(QDir(dir).filePath(flasherName()));
+        if (candidate.isFile() && candidate.isExecutable())
+            return QDir::cleanPath(candidate.absoluteFilePath());
+    }
     return QStandardPaths::findExecutable(flasherName());
 }
 

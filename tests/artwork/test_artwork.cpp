@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -482,4 +483,28 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The theme's scalable icon is the same drawing as the bitmaps, not a look-alike.
+TEST(AppIcon, ScalableIconDrawsLikeTheBitmap)
+{
+    QSvgRenderer svg(artwork::appIconSvg());
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBoxF(), QRectF(0, 0, 256, 256));
+    QImage drawn(256, 256, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        svg.render(&p);
+    }
+    const QImage bitmap = artwork::appIcon(256).convertToFormat(QImage::Format_ARGB32);
+    double difference = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const QRgb a = drawn.pixel(x, y), b = bitmap.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                          + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+        }
+    // Edges antialias a little differently; a missing or misplaced shape costs far more.
+    EXPECT_LT(difference / (256 * 256 * 4), 2.0);
 }

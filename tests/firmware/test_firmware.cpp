@@ -580,6 +580,29 @@ TEST(FlasherLookup, AppFolderThenSearchPathThenNothing)
     EXPECT_EQ(firmware::locateFlasher(app), inApp);
 }
 
+// An installed copy: the program in bin, the flasher in the private folder reached from it.
+TEST(FlasherLookup, InstalledPrivateFolderComesAfterTheAppFolderBeforeTheSearchPath)
+{
+    QTemporaryDir root;
+    ScopedEnv env;
+    env.unset("ORVANTA_FLASHER");
+    const QString bin = root.filePath(QStringLiteral("prefix/bin"));
+    const QString priv = QDir::cleanPath(bin + "/" ORVANTA_PRIVATE_PROGRAM_DIR);
+    const QString path = root.filePath(QStringLiteral("path"));
+    for (const QString &d : {bin, priv, path})
+        QDir().mkpath(d);
+    const QString onPath = putScript(path + "/RO_USB_FD", "#!/bin/sh\n");
+    env.set("PATH", path);
+
+    put(priv + "/RO_USB_FD", "#!/bin/sh\n");   // not executable: skipped
+    EXPECT_EQ(firmware::locateFlasher(bin), onPath);
+    const QString installed = putScript(priv + "/RO_USB_FD", "#!/bin/sh\n");
+    EXPECT_EQ(firmware::locateFlasher(bin), installed);
+    EXPECT_FALSE(installed.contains(QStringLiteral("..")));
+    const QString inBin = putScript(bin + "/RO_USB_FD", "#!/bin/sh\n");
+    EXPECT_EQ(firmware::locateFlasher(bin), inBin);
+}
+
 #endif // Q_OS_UNIX
 
 // ---------------------------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 #include "tools/artwork/paint.h"
 #include "tools/artwork/pictures.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QFontMetricsF>
+#include <QSvgGenerator>
 
 namespace artwork {
 
@@ -351,13 +353,11 @@ QImage switchTopPicture()
     return img;
 }
 
-QImage appIcon(int size)
-{
-    QImage img = blankImage(size, size);
-    QPainter p(&img);
-    setupPainter(p);
-    p.scale(size / 256.0, size / 256.0);
+namespace {
 
+// Drawn on a 256-unit square, whatever the painter's device.
+void paintAppIcon(QPainter &p)
+{
     // A single red keycap on a graphite tile.
     const QRectF tile(8, 8, 240, 240);
     p.setPen(Qt::NoPen);
@@ -380,7 +380,33 @@ QImage appIcon(int size)
     p.setPen(QPen(Qt::white, 22));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(128, 118), 36, 38);
+}
+
+} // namespace
+
+QImage appIcon(int size)
+{
+    QImage img = blankImage(size, size);
+    QPainter p(&img);
+    setupPainter(p);
+    p.scale(size / 256.0, size / 256.0);
+    paintAppIcon(p);
     return img;
+}
+
+QByteArray appIconSvg()
+{
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(256, 256));
+    svg.setViewBox(QRect(0, 0, 256, 256));
+    svg.setTitle(QStringLiteral("Orvanta"));
+    QPainter p(&svg);
+    setupPainter(p);
+    paintAppIcon(p);
+    p.end();
+    return buffer.data();
 }
 
 } // namespace artwork

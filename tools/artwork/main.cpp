@@ -3,6 +3,9 @@
 // PNG pictures go straight into the images folder. Animations and the icon sizes go into the
 // work folder as frames, listed in DIR/manifest.txt for render.sh to assemble, since Qt
 // writes neither GIF animations nor icons with several sizes.
+//   orvanta-artwork --hicolor DIR --icon-name NAME
+// The program icon as an icon theme wants it: DIR/SIZExSIZE/apps/NAME.png at every icon size
+// and DIR/scalable/apps/NAME.svg. The build draws these; they are not kept.
 
 #include "device/models.h"
 #include "tools/artwork/animations.h"
@@ -11,6 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -83,6 +87,21 @@ bool saveShownPictures(const Geometry &geometry, const QDir &images)
     return ok;
 }
 
+bool writeThemeIcons(const QDir &theme, const QString &name)
+{
+    bool ok = true;
+    for (int size : appIconSizes())
+        ok &= save(appIcon(size), theme.filePath(QStringLiteral("%1x%1/apps/%2.png").arg(size).arg(name)));
+    const QString svgPath = theme.filePath(QStringLiteral("scalable/apps/%1.svg").arg(name));
+    QDir().mkpath(QFileInfo(svgPath).path());
+    QFile svg(svgPath);
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) || svg.write(appIconSvg()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(svgPath));
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,8 +117,17 @@ int main(int argc, char **argv)
     const QCommandLineOption geometryOpt(QStringLiteral("geometry"), QStringLiteral("KeyGeometry.js"), QStringLiteral("file"));
     const QCommandLineOption imagesOpt(QStringLiteral("images"), QStringLiteral("images folder to fill"), QStringLiteral("dir"));
     const QCommandLineOption workOpt(QStringLiteral("work"), QStringLiteral("folder for frames and the manifest"), QStringLiteral("dir"));
-    parser.addOptions({geometryOpt, imagesOpt, workOpt});
+    const QCommandLineOption hicolorOpt(QStringLiteral("hicolor"), QStringLiteral("icon theme folder to fill with the program icon"), QStringLiteral("dir"));
+    const QCommandLineOption iconNameOpt(QStringLiteral("icon-name"), QStringLiteral("the icon's name in the theme"), QStringLiteral("name"));
+    parser.addOptions({geometryOpt, imagesOpt, workOpt, hicolorOpt, iconNameOpt});
     parser.process(app);
+    if (parser.isSet(hicolorOpt)) {
+        if (!parser.isSet(iconNameOpt)) {
+            std::fprintf(stderr, "orvanta-artwork: --hicolor needs --icon-name\n");
+            return 2;
+        }
+        return writeThemeIcons(QDir(parser.value(hicolorOpt)), parser.value(iconNameOpt)) ? 0 : 1;
+    }
     if (!parser.isSet(geometryOpt) || !parser.isSet(imagesOpt) || !parser.isSet(workOpt)) {
         std::fprintf(stderr, "orvanta-artwork: --geometry, --images and --work are required\n");
         return 2;
@@ -144,7 +172,7 @@ int main(int argc, char **argv)
             ok &= save(a.frame(n), work.filePath(QStringLiteral("%1/%2.png").arg(dir).arg(n, 3, 10, QLatin1Char('0'))), 90);
         manifest << "gif " << a.delay << ' ' << dir << ' ' << a.file << '\n';
     }
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : appIconSizes())
         ok &= save(appIcon(size), work.filePath(QStringLiteral("icon/%1.png").arg(size, 3, 10, QLatin1Char('0'))));
     manifest << "ico icon orvanta.ico\n";
     return ok ? 0 : 1;

@@ -3,6 +3,7 @@
 
 #include "tools/artwork/geometry.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -34,6 +35,14 @@ QImage plugPicture();          // 1068 x 1270, clear background
 QImage switchBodyPicture();    // 600 x 294
 QImage switchTopPicture();     // 600 x 183, the part that slides down
 QImage appIcon(int size);      // square
+QByteArray appIconSvg();       // the same icon as a scalable SVG document
+
+// The sizes the icon is drawn at for the Windows icon and the desktop's icon theme.
+inline const QVector<int> &appIconSizes()
+{
+    static const QVector<int> sizes{16, 24, 32, 48, 64, 128, 256};
+    return sizes;
+}
 
 // The page colour behind the key view; opaque pictures use it outside their rounded case.
 inline QColor pageColour() { return QColor(0x17, 0x17, 0x1A); }
