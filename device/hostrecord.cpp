@@ -154,3 +154,9 @@ void HostRecord::noteBrightnessSpeed(const QString &model, uchar brightness, uch
         v.lighting.speed = speed;
     store(model, v);
 }
+
+void HostRecord::forget(const QString &model) const
+{
+    if (QFile::exists(filePath(model)))
+        store(model, Values{});
+}

@@ -23,6 +23,7 @@ public:
         {
             return press == o.press && release == o.release && deadZone == o.deadZone;
         }
+        bool operator!=(const RapidTrigger &o) const { return !(*this == o); }
     };
     // Codes as sent; absent until first set.
     struct Lighting
@@ -54,6 +55,8 @@ public:
     void noteEffect(const QString &model, uchar effect, const std::array<uchar, 3> &colour) const;
     // 0 in a field leaves that setting alone, as on the board.
     void noteBrightnessSpeed(const QString &model, uchar brightness, uchar speed) const;
+    // The board's values changed without this computer knowing them (factory restore, profile).
+    void forget(const QString &model) const;
 
 private:
     QString m_folder;

@@ -158,7 +158,15 @@ bool Keyboard::setBacklitEffect(uchar effect, uchar r, uchar g, uchar b)
     return ok;
 }
 
-bool Keyboard::setFavorite(uchar index, uchar cmd) { return sendOne(bytes({byte(Op::Profile), index, cmd})); }
+bool Keyboard::setFavorite(uchar index, uchar cmd)
+{
+    const bool ok = sendOne(bytes({byte(Op::Profile), index, cmd}));
+    // The slot brings sensitivities and lighting of its own, which this computer never saw.
+    if (ok && m_record && cmd == byte(ProfileCommand::Apply))
+        m_record->forget(m_mode);
+    return ok;
+}
+
 bool Keyboard::reset() { return sendOne(bytes({byte(Op::Reset)})); }
 
 uchar Keyboard::getAntiShake()
@@ -179,7 +187,10 @@ bool Keyboard::setFactoryMode()
     if (!cycle.exchange(bytes({byte(Op::Profile), 1, byte(ProfileCommand::Factory)})))
         return false;
     device::pauseMs(10);
-    return cycle.exchange(bytes({byte(Op::FactoryRestore), kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
+    const bool ok = cycle.exchange(bytes({byte(Op::FactoryRestore), kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
+    if (ok && m_record)
+        m_record->forget(m_mode);
+    return ok;
 }
 
 bool Keyboard::setDeadZone(uchar)

@@ -1,9 +1,11 @@
 // The subcommands that read and change the board. Each sends the frames the window's panels
 // send for the same change; sets of something the board can report are read back after.
+#include "device/protocol.h"
 #include "device/settingvalues.h"
 #include "keys/keynames.h"
 #include "keys/keyselection.h"
 #include "keys/traveltext.h"
+#include "device/boardbackup.h"
 #include "tools/ctl/session.h"
 #include "tools/ctl/verify.h"
 
@@ -153,12 +155,12 @@ int runGet(Session &s, const QCommandLineParser &p)
                                 {QStringLiteral("scanCode"), keyselection::scanCodeText(key->scanCode())}};
                 if (wantModes) {
                     row.insert(QStringLiteral("mode"), key->keyMode());
-                    row.insert(QStringLiteral("modeName"), modeName(key->keyMode()));
+                    row.insert(QStringLiteral("modeName"), boardbackup::modeName(key->keyMode()));
                 }
                 if (wantTravel)
                     row.insert(QStringLiteral("travel"), key->deep());
                 if (wantBindings && bindings.count(i))
-                    row.insert(QStringLiteral("bindings"), bindingsJson(bindings[i]));
+                    row.insert(QStringLiteral("bindings"), boardbackup::codesJson(bindings[i]));
                 if (wantRt) {
                     const auto it = recorded.rapidTrigger.find(key->scanCode());
                     if (it != recorded.rapidTrigger.end())
@@ -196,7 +198,7 @@ int runGet(Session &s, const QCommandLineParser &p)
             const SingleKey *key = keys[i];
             QStringList cells{QStringLiteral("%1").arg(key->legend(), -12), keyselection::scanCodeText(key->scanCode())};
             if (wantModes)
-                cells << QStringLiteral("%1").arg(modeName(key->keyMode()), -13);
+                cells << QStringLiteral("%1").arg(boardbackup::modeName(key->keyMode()), -13);
             if (wantTravel)
                 cells << QStringLiteral("%1").arg(key->deep(), -6);
             if (wantRt) {
@@ -209,7 +211,7 @@ int runGet(Session &s, const QCommandLineParser &p)
                     cells << QStringLiteral("-    ") << QStringLiteral("-      ") << QStringLiteral("-");
             }
             if (wantBindings && bindings.count(i))
-                cells << bindingsText(bindings[i]);
+                cells << boardbackup::codesText(bindings[i]);
             s.out << cells.join(QLatin1Char(' ')).trimmed() << "\n";
         }
     }
@@ -366,8 +368,8 @@ int setMultiCode(Session &s, const QStringList &a, bool verify)
         if (!v.modes({target}, 3) || !v.bindings(target, expected) || !v.clean())
             return v.result();
     }
-    report(s, QStringLiteral("%1 sends %2").arg(key->legend(), bindingsText(expected).isEmpty() ? QStringLiteral("nothing") : bindingsText(expected)),
-           {{QStringLiteral("key"), key->legend()}, {QStringLiteral("bindings"), bindingsJson(expected)}}, verify);
+    report(s, QStringLiteral("%1 sends %2").arg(key->legend(), boardbackup::codesText(expected).isEmpty() ? QStringLiteral("nothing") : boardbackup::codesText(expected)),
+           {{QStringLiteral("key"), key->legend()}, {QStringLiteral("bindings"), boardbackup::codesJson(expected)}}, verify);
     return Done;
 }
 
@@ -503,7 +505,7 @@ int runProfile(Session &s, const QCommandLineParser &p)
         return s.usage(QStringLiteral("profile save|apply N, with N from 1 to 4"));
     if (!s.connect())
         return NoBoard;
-    if (!s.keyboard().setFavorite(uchar(slot), save ? 0x11 : 0x12))
+    if (!s.keyboard().setFavorite(uchar(slot), protocol::byte(save ? protocol::ProfileCommand::Save : protocol::ProfileCommand::Apply)))
         return s.refused(QStringLiteral("the profile command"));
     if (s.json)
         s.printJson({{QStringLiteral("profile"), slot}, {QStringLiteral("action"), a[0]}});
@@ -608,6 +610,9 @@ int runFirmware(Session &s, const QCommandLineParser &p)
 
 } // namespace
 
+extern const Command kBackupCommand;
+extern const Command kRestoreCommand;
+
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list{
@@ -620,6 +625,8 @@ const std::vector<Command> &commands()
         {"reset", "", "Resets the board.", setupNothing, runReset},
         {"factory-restore", "--yes", "Restores the factory settings.", setupFactoryRestore, runFactoryRestore},
         {"firmware", "FILE", "Updates the firmware from an image file.", setupFirmware, runFirmware},
+        kBackupCommand,
+        kRestoreCommand,
     };
     return list;
 }

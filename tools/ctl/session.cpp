@@ -1,5 +1,6 @@
 #include "tools/ctl/session.h"
 
+#include "device/boardbackup.h"
 #include "keys/keynames.h"
 #include "keys/traveltext.h"
 
@@ -120,43 +121,17 @@ int Session::failed(const QString &message)
 
 bool Session::readModes()
 {
-    // The board never reports mode 0, so a key still at 0 was not covered by the reply.
-    const QList<SingleKey *> keys = m_keyboard->usKeyList();
-    for (SingleKey *key : keys)
-        key->setKeyMode(0);
-    m_keyboard->getPressKeyModel();
-    for (const SingleKey *key : keys)
-        if (key->keyMode() == 0)
-            return false;
-    return true;
+    return boardbackup::readModes(*m_keyboard);
 }
 
 bool Session::readTravels()
 {
-    const QList<SingleKey *> keys = m_keyboard->usKeyList();
-    for (SingleKey *key : keys)
-        key->setDeep(QString());
-    m_keyboard->getKeyDepthValue();
-    for (const SingleKey *key : keys)
-        if (key->deep().isEmpty())
-            return false;
-    return true;
+    return boardbackup::readTravels(*m_keyboard);
 }
 
 void Session::printJson(const QJsonObject &object)
 {
     out << QJsonDocument(object).toJson(QJsonDocument::Indented);
-}
-
-QString modeName(int mode)
-{
-    switch (mode) {
-    case 1: return QStringLiteral("travel");
-    case 2: return QStringLiteral("shake");
-    case 3: return QStringLiteral("multi-code");
-    case 4: return QStringLiteral("rapid-trigger");
-    default: return QStringLiteral("unknown (%1)").arg(mode);
-    }
 }
 
 QString travelText(quint16 count)
@@ -192,35 +167,6 @@ QString canonicalCodeName(const QString &name)
             return candidate;
     }
     return {};
-}
-
-namespace {
-QString slotDepth(int slot)
-{
-    return QStringLiteral("%1.%2").arg((slot + 1) / 2).arg((slot + 1) % 2 ? 5 : 0);
-}
-} // namespace
-
-QJsonObject bindingsJson(const QVariantList &names)
-{
-    QJsonObject out;
-    for (int k = 0; k < names.size(); ++k) {
-        const QString name = names[k].toString();
-        if (name != keyCodeToName(0))
-            out.insert(slotDepth(k), name);
-    }
-    return out;
-}
-
-QString bindingsText(const QVariantList &names)
-{
-    QStringList parts;
-    for (int k = 0; k < names.size(); ++k) {
-        const QString name = names[k].toString();
-        if (name != keyCodeToName(0))
-            parts << slotDepth(k) + QLatin1Char('=') + name;
-    }
-    return parts.join(QLatin1Char(' '));
 }
 
 int run(const QStringList &args, QTextStream &out, QTextStream &err, const BackendFactory &backend)

@@ -81,15 +81,11 @@ struct Command
 const std::vector<Command> &commands();
 
 // Pieces the subcommands share.
-QString modeName(int mode);
 QString travelText(quint16 count);
 // A travel or sensitivity typed by the user: a number with at most two decimals within
 // [min, max] hundredths; false with the reason otherwise.
 bool parseTravel(const QString &text, int min, int max, const QString &what, quint16 &count, QString &error);
 // A key name of the key-name table, whatever its case; empty when there is none.
 QString canonicalCodeName(const QString &name);
-// Multi-code bindings as the board reports them: depth text ("0.5") to name, empty slots left out.
-QJsonObject bindingsJson(const QVariantList &names);
-QString bindingsText(const QVariantList &names);
 
 } // namespace ctl

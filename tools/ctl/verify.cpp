@@ -1,5 +1,6 @@
 #include "tools/ctl/verify.h"
 
+#include "device/boardbackup.h"
 #include "keys/traveltext.h"
 
 namespace ctl {
@@ -18,7 +19,7 @@ bool Verifier::modes(const std::vector<int> &positions, int mode)
     for (int i : positions)
         if (keys[i]->keyMode() != mode)
             m_mismatches << QStringLiteral("%1: mode %2 written, board reports %3")
-                                .arg(keys[i]->legend(), modeName(mode), modeName(keys[i]->keyMode()));
+                                .arg(keys[i]->legend(), boardbackup::modeName(mode), boardbackup::modeName(keys[i]->keyMode()));
     return true;
 }
 
@@ -42,7 +43,7 @@ bool Verifier::bindings(int position, const QVariantList &expected)
     if (got.isEmpty())
         return fail(QStringLiteral("the multi-code query of %1").arg(key->legend()));
     if (got != expected) {
-        const QString want = bindingsText(expected), have = bindingsText(got);
+        const QString want = boardbackup::codesText(expected), have = boardbackup::codesText(got);
         m_mismatches << QStringLiteral("%1: codes %2 written, board reports %3")
                             .arg(key->legend(), want.isEmpty() ? QStringLiteral("none") : want,
                                  have.isEmpty() ? QStringLiteral("none") : have);

@@ -1,0 +1,622 @@
+#include "device/boardbackup.h"
+
+#include "device/keyboard.h"
+#include "device/models.h"
+#include "device/protocol.h"
+#include "device/settingvalues.h"
+#include "keys/keynames.h"
+#include "keys/layouts.h"
+#include "keys/traveltext.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <map>
+
+namespace boardbackup {
+
+const char kFormatName[] = "orvanta-backup";
+const char kLastSetHere[] = "last set here";
+
+namespace {
+
+using protocol::KeyMode;
+
+const QString kNotSet = QStringLiteral("未设定");
+
+QString noEvent()
+{
+    return keyCodeToName(0);
+}
+
+QString hexByte(uint v, int width = 2)
+{
+    return QStringLiteral("0x%1").arg(v, width, 16, QLatin1Char('0'));
+}
+
+bool parseHex(const QJsonValue &v, uint max, uint &out)
+{
+    const QString text = v.toString();
+    bool ok = false;
+    out = text.startsWith(QLatin1String("0x")) ? text.mid(2).toUInt(&ok, 16) : 0;
+    return ok && out <= max;
+}
+
+bool parseTravelText(const QJsonValue &v, int max, quint16 &out)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d\\.\\d\\d$"));
+    const QString text = v.toString();
+    if (!form.match(text).hasMatch())
+        return false;
+    out = travel::toCount(text);
+    return out <= max;
+}
+
+template <size_t N>
+QString choiceWord(const std::array<settingvalues::Choice, N> &table, int reported)
+{
+    const settingvalues::Choice *c = settingvalues::byReported(table, reported);
+    return c ? QString::fromLatin1(c->word) : QString::number(reported);
+}
+
+QJsonObject rapidTriggerJson(const HostRecord::RapidTrigger &r)
+{
+    return {{QStringLiteral("press"), travel::toText(r.press)},
+            {QStringLiteral("release"), travel::toText(r.release)},
+            {QStringLiteral("deadZone"), travel::toText(r.deadZone)},
+            {QStringLiteral("origin"), QLatin1String(kLastSetHere)}};
+}
+
+QString rapidTriggerText(const std::optional<HostRecord::RapidTrigger> &r)
+{
+    if (!r)
+        return QStringLiteral("not recorded");
+    return QStringLiteral("%1 / %2 mm, dead zone %3").arg(travel::toText(r->press), travel::toText(r->release),
+                                                          travel::toText(r->deadZone));
+}
+
+QVariantList codesOr(const QVariantList &codes)
+{
+    if (!codes.isEmpty())
+        return codes;
+    QVariantList none;
+    for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
+        none << noEvent();
+    return none;
+}
+
+QString effectWord(uchar code)
+{
+    const settingvalues::Effect *e = settingvalues::effectByCode(code);
+    return e ? QString::fromLatin1(e->word) : hexByte(code);
+}
+
+void mark(Keyboard &kb, const std::vector<int> &positions)
+{
+    const QList<SingleKey *> keys = kb.usKeyList();
+    for (SingleKey *key : keys)
+        key->setAllowTouchConfig(false);
+    for (int i : positions)
+        keys[i]->setAllowTouchConfig(true);
+}
+
+bool keyDiffers(const KeyState &now, const KeyState &want)
+{
+    if (now.mode != want.mode || now.travel != want.travel)
+        return true;
+    if (want.mode == byte(KeyMode::MultiCode) && codesOr(now.codes) != codesOr(want.codes))
+        return true;
+    return want.mode == byte(KeyMode::RapidTrigger) && want.rapidTrigger && now.rapidTrigger != want.rapidTrigger;
+}
+
+} // namespace
+
+QString modeName(int mode)
+{
+    switch (mode) {
+    case 1: return QStringLiteral("travel");
+    case 2: return QStringLiteral("shake");
+    case 3: return QStringLiteral("multi-code");
+    case 4: return QStringLiteral("rapid-trigger");
+    default: return QStringLiteral("unknown (%1)").arg(mode);
+    }
+}
+
+int modeFromName(const QString &name)
+{
+    for (int m = 1; m <= 4; ++m)
+        if (modeName(m) == name)
+            return m;
+    return 0;
+}
+
+QString slotDepthText(int slot)
+{
+    return travel::toText(protocol::slotDepth(slot + 1)).left(3);
+}
+
+QJsonObject codesJson(const QVariantList &names)
+{
+    QJsonObject out;
+    for (int k = 0; k < names.size(); ++k) {
+        const QString name = names[k].toString();
+        if (!name.isEmpty() && name != noEvent())
+            out.insert(slotDepthText(k), name);
+    }
+    return out;
+}
+
+QString codesText(const QVariantList &names)
+{
+    QStringList parts;
+    for (int k = 0; k < names.size(); ++k) {
+        const QString name = names[k].toString();
+        if (!name.isEmpty() && name != noEvent())
+            parts << slotDepthText(k) + QLatin1Char('=') + name;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+bool readModes(Keyboard &kb)
+{
+    // The board never reports mode 0, so a key still at 0 was not covered by the reply.
+    const QList<SingleKey *> keys = kb.usKeyList();
+    for (SingleKey *key : keys)
+        key->setKeyMode(0);
+    kb.getPressKeyModel();
+    for (const SingleKey *key : keys)
+        if (key->keyMode() == 0)
+            return false;
+    return !keys.isEmpty();
+}
+
+bool readTravels(Keyboard &kb)
+{
+    const QList<SingleKey *> keys = kb.usKeyList();
+    for (SingleKey *key : keys)
+        key->setDeep(QString());
+    kb.getKeyDepthValue();
+    for (const SingleKey *key : keys)
+        if (key->deep().isEmpty())
+            return false;
+    return !keys.isEmpty();
+}
+
+bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed)
+{
+    out = Snapshot{};
+    out.model = kb.mode();
+    const models::BoardModel *model = models::byName(out.model);
+    out.pid = model ? model->pid : 0;
+    out.date = QDateTime::currentDateTimeUtc();
+    out.firmware = kb.getFirmwareVer();
+    if (!readModes(kb)) {
+        *failed = QStringLiteral("the key-mode query");
+        return false;
+    }
+    if (!readTravels(kb)) {
+        *failed = QStringLiteral("the travel query");
+        return false;
+    }
+    const HostRecord::Values recorded = record ? record->load(out.model) : HostRecord::Values{};
+    const QList<SingleKey *> keys = kb.usKeyList();
+    for (int i = 0; i < keys.size(); ++i) {
+        const SingleKey *key = keys[i];
+        KeyState k;
+        k.legend = key->legend();
+        k.scanCode = key->scanCode();
+        k.mode = key->keyMode();
+        k.travel = travel::toCount(key->deep());
+        if (k.mode == byte(KeyMode::MultiCode)) {
+            k.codes = kb.getMultiCodeValue(i);
+            if (k.codes.isEmpty()) {
+                *failed = QStringLiteral("the multi-code query of %1").arg(k.legend);
+                return false;
+            }
+        }
+        const auto rt = recorded.rapidTrigger.find(k.scanCode);
+        if (k.mode == byte(KeyMode::RapidTrigger) && rt != recorded.rapidTrigger.end())
+            k.rapidTrigger = rt->second;
+        out.keys.push_back(k);
+    }
+    if (!(out.antiShake = kb.getAntiShake())) {
+        *failed = QStringLiteral("the anti-shake query");
+        return false;
+    }
+    if (!(out.reportRate = kb.getReportRate())) {
+        *failed = QStringLiteral("the report-rate query");
+        return false;
+    }
+    out.lighting = recorded.lighting;
+    for (int slot = 1; slot <= protocol::kProfileSlots; ++slot) {
+        const QVariantMap p = kb.getUserFavourite(slot);
+        out.profiles[size_t(slot - 1)] = {p.value(QStringLiteral("perform")).toString(), p.value(QStringLiteral("adv")).toString()};
+    }
+    return true;
+}
+
+QJsonObject toJson(const Snapshot &s)
+{
+    QJsonArray keys;
+    for (const KeyState &k : s.keys) {
+        QJsonObject o{{QStringLiteral("legend"), k.legend},
+                      {QStringLiteral("scanCode"), hexByte(k.scanCode)},
+                      {QStringLiteral("mode"), modeName(k.mode)},
+                      {QStringLiteral("travel"), travel::toText(k.travel)}};
+        if (k.mode == byte(KeyMode::MultiCode))
+            o.insert(QStringLiteral("codes"), codesJson(k.codes));
+        if (k.mode == byte(KeyMode::RapidTrigger))
+            o.insert(QStringLiteral("rapidTrigger"), k.rapidTrigger ? QJsonValue(rapidTriggerJson(*k.rapidTrigger)) : QJsonValue());
+        keys.append(o);
+    }
+    QJsonValue lighting;
+    if (!s.lighting.empty()) {
+        QJsonObject l{{QStringLiteral("origin"), QLatin1String(kLastSetHere)}};
+        if (s.lighting.effect)
+            l.insert(QStringLiteral("effect"), effectWord(*s.lighting.effect));
+        if (s.lighting.colour)
+            l.insert(QStringLiteral("colour"), settingvalues::colourText(*s.lighting.colour));
+        if (s.lighting.brightness)
+            l.insert(QStringLiteral("brightness"), *s.lighting.brightness - settingvalues::kBrightnessBase);
+        if (s.lighting.speed)
+            l.insert(QStringLiteral("speed"), settingvalues::speedPosition(*s.lighting.speed));
+        lighting = l;
+    }
+    QJsonArray profiles;
+    for (size_t i = 0; i < s.profiles.size(); ++i)
+        profiles.append(QJsonObject{{QStringLiteral("slot"), int(i + 1)},
+                                    {QStringLiteral("perform"), s.profiles[i].perform},
+                                    {QStringLiteral("adv"), s.profiles[i].adv}});
+    return {{QStringLiteral("format"), QLatin1String(kFormatName)},
+            {QStringLiteral("formatVersion"), kFormatVersion},
+            {QStringLiteral("model"), s.model},
+            {QStringLiteral("productId"), hexByte(s.pid, 4)},
+            {QStringLiteral("firmware"), s.firmware},
+            {QStringLiteral("date"), s.date.toString(Qt::ISODate)},
+            {QStringLiteral("antiShake"), choiceWord(settingvalues::kAntiShake, s.antiShake)},
+            {QStringLiteral("reportRate"), choiceWord(settingvalues::kReportRates, s.reportRate)},
+            {QStringLiteral("keys"), keys},
+            {QStringLiteral("lighting"), lighting},
+            {QStringLiteral("profiles"), profiles}};
+}
+
+QByteArray toDocument(const Snapshot &snapshot)
+{
+    return QJsonDocument(toJson(snapshot)).toJson(QJsonDocument::Indented);
+}
+
+namespace {
+
+bool fail(QString *error, const QString &why)
+{
+    *error = why;
+    return false;
+}
+
+bool keyFromJson(const QJsonValue &v, int index, int maxTravel, KeyState &k, QString *error)
+{
+    const QJsonObject o = v.toObject();
+    const QString where = QStringLiteral("key %1").arg(index + 1);
+    uint code = 0;
+    if (!v.isObject() || !parseHex(o.value(QStringLiteral("scanCode")), 0xFF, code))
+        return fail(error, where + QStringLiteral(": no scan code"));
+    k.scanCode = uchar(code);
+    k.legend = o.value(QStringLiteral("legend")).toString();
+    k.mode = modeFromName(o.value(QStringLiteral("mode")).toString());
+    if (!k.mode)
+        return fail(error, QStringLiteral("%1 (%2): unknown mode \"%3\"").arg(where, k.legend, o.value(QStringLiteral("mode")).toString()));
+    if (!parseTravelText(o.value(QStringLiteral("travel")), maxTravel, k.travel))
+        return fail(error, QStringLiteral("%1 (%2): bad travel").arg(where, k.legend));
+    if (k.mode == byte(KeyMode::MultiCode)) {
+        const QJsonValue codes = o.value(QStringLiteral("codes"));
+        if (!codes.isObject())
+            return fail(error, QStringLiteral("%1 (%2): multi-code key without codes").arg(where, k.legend));
+        k.codes = codesOr({});
+        const QJsonObject c = codes.toObject();
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            int slot = -1;
+            for (int s = 0; s < protocol::kMultiCodeSlots; ++s)
+                if (slotDepthText(s) == it.key())
+                    slot = s;
+            const QString name = it.value().toString();
+            if (slot < 0 || name.isEmpty() || (keyNameToCode(name) == 0 && name != noEvent()))
+                return fail(error, QStringLiteral("%1 (%2): bad code %3=%4").arg(where, k.legend, it.key(), name));
+            k.codes[slot] = name;
+        }
+    }
+    if (k.mode == byte(KeyMode::RapidTrigger)) {
+        const QJsonValue rt = o.value(QStringLiteral("rapidTrigger"));
+        if (rt.isObject()) {
+            const QJsonObject r = rt.toObject();
+            HostRecord::RapidTrigger values;
+            if (!parseTravelText(r.value(QStringLiteral("press")), models::kMaxSensitivity, values.press)
+                || !parseTravelText(r.value(QStringLiteral("release")), models::kMaxSensitivity, values.release)
+                || !parseTravelText(r.value(QStringLiteral("deadZone")), maxTravel, values.deadZone))
+                return fail(error, QStringLiteral("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
+            k.rapidTrigger = values;
+        } else if (!rt.isNull() && !rt.isUndefined()) {
+            return fail(error, QStringLiteral("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
+        }
+    }
+    return true;
+}
+
+bool lightingFromJson(const QJsonValue &v, HostRecord::Lighting &l, QString *error)
+{
+    if (v.isNull() || v.isUndefined())
+        return true;
+    const QJsonObject o = v.toObject();
+    if (!v.isObject())
+        return fail(error, QStringLiteral("bad lighting"));
+    if (o.contains(QStringLiteral("effect"))) {
+        const settingvalues::Effect *e = settingvalues::effectByWord(o.value(QStringLiteral("effect")).toString());
+        if (!e)
+            return fail(error, QStringLiteral("unknown light effect \"%1\"").arg(o.value(QStringLiteral("effect")).toString()));
+        l.effect = e->code;
+    }
+    if (o.contains(QStringLiteral("colour"))) {
+        settingvalues::Colour c;
+        if (!settingvalues::parseColour(o.value(QStringLiteral("colour")).toString(), c))
+            return fail(error, QStringLiteral("bad light colour"));
+        l.colour = c;
+    }
+    if (o.contains(QStringLiteral("brightness"))) {
+        const int b = o.value(QStringLiteral("brightness")).toInt(-1);
+        if (b < 0 || b > settingvalues::kMaxBrightness)
+            return fail(error, QStringLiteral("bad light brightness"));
+        l.brightness = uchar(settingvalues::kBrightnessBase + b);
+    }
+    if (o.contains(QStringLiteral("speed"))) {
+        const int sp = o.value(QStringLiteral("speed")).toInt(-1);
+        if (sp < 0 || sp >= int(settingvalues::kSpeedCodes.size()))
+            return fail(error, QStringLiteral("bad light speed"));
+        l.speed = settingvalues::kSpeedCodes[size_t(sp)];
+    }
+    return true;
+}
+
+} // namespace
+
+bool fromDocument(const QByteArray &data, Snapshot &out, QString *error)
+{
+    out = Snapshot{};
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
+    if (parse.error != QJsonParseError::NoError)
+        return fail(error, QStringLiteral("damaged: not JSON (%1 at byte %2)").arg(parse.errorString()).arg(parse.offset));
+    const QJsonObject o = doc.object();
+    if (!doc.isObject() || o.value(QStringLiteral("format")).toString() != QLatin1String(kFormatName))
+        return fail(error, QStringLiteral("not an Orvanta backup"));
+    const QJsonValue version = o.value(QStringLiteral("formatVersion"));
+    if (!version.isDouble() || version.toDouble() != double(version.toInt()) || version.toInt() < 1)
+        return fail(error, QStringLiteral("damaged: no format version"));
+    if (version.toInt() > kFormatVersion)
+        return fail(error, QStringLiteral("made by a newer Orvanta (format version %1; this one reads %2)")
+                               .arg(version.toInt()).arg(kFormatVersion));
+
+    out.model = o.value(QStringLiteral("model")).toString();
+    const models::BoardModel *model = models::byName(out.model);
+    if (!model)
+        return fail(error, QStringLiteral("a backup of an unknown model \"%1\"").arg(out.model));
+    out.pid = model->pid;
+    out.firmware = o.value(QStringLiteral("firmware")).toString();
+    out.date = QDateTime::fromString(o.value(QStringLiteral("date")).toString(), Qt::ISODate);
+
+    const QJsonArray keys = o.value(QStringLiteral("keys")).toArray();
+    const auto &layout = layouts::forModel(out.model);
+    if (keys.size() != int(layout.size()))
+        return fail(error, QStringLiteral("damaged: %1 keys for the %2, which has %3").arg(keys.size()).arg(out.model).arg(layout.size()));
+    for (int i = 0; i < keys.size(); ++i) {
+        KeyState k;
+        if (!keyFromJson(keys[i], i, model->maxTravel, k, error))
+            return fail(error, QStringLiteral("damaged: ") + *error);
+        if (k.scanCode != layout[size_t(i)].scanCode)
+            return fail(error, QStringLiteral("damaged: key %1 has scan code %2, the %3's key there has %4")
+                                   .arg(i + 1).arg(hexByte(k.scanCode), out.model, hexByte(layout[size_t(i)].scanCode)));
+        out.keys.push_back(k);
+    }
+    const settingvalues::Choice *shake = settingvalues::byWord(settingvalues::kAntiShake, o.value(QStringLiteral("antiShake")).toString());
+    const settingvalues::Choice *rate = settingvalues::byWord(settingvalues::kReportRates, o.value(QStringLiteral("reportRate")).toString());
+    if (!shake || !rate)
+        return fail(error, QStringLiteral("damaged: bad anti-shake level or report rate"));
+    out.antiShake = shake->reported;
+    out.reportRate = rate->reported;
+    if (!lightingFromJson(o.value(QStringLiteral("lighting")), out.lighting, error))
+        return fail(error, QStringLiteral("damaged: ") + *error);
+    const QJsonArray profiles = o.value(QStringLiteral("profiles")).toArray();
+    if (profiles.size() != protocol::kProfileSlots)
+        return fail(error, QStringLiteral("damaged: not four profile descriptions"));
+    for (int i = 0; i < profiles.size(); ++i) {
+        const QJsonObject p = profiles[i].toObject();
+        if (p.value(QStringLiteral("slot")).toInt() != i + 1 || !p.value(QStringLiteral("perform")).isString()
+            || !p.value(QStringLiteral("adv")).isString())
+            return fail(error, QStringLiteral("damaged: bad description of profile %1").arg(i + 1));
+        out.profiles[size_t(i)] = {p.value(QStringLiteral("perform")).toString(), p.value(QStringLiteral("adv")).toString()};
+    }
+    return true;
+}
+
+bool fits(const Snapshot &backup, const QString &model, QString *refusal, QString *note)
+{
+    const models::BoardModel *from = models::byName(backup.model);
+    const models::BoardModel *to = models::byName(model);
+    if (!from || !to || &layouts::forModel(backup.model) != &layouts::forModel(model)) {
+        *refusal = QStringLiteral("a backup of a %1 (%2 keys) does not fit this %3 (%4 keys)")
+                       .arg(backup.model).arg(from ? from->keyCount : 0).arg(model).arg(to ? to->keyCount : 0);
+        return false;
+    }
+    note->clear();
+    if (backup.model != model)
+        *note = QStringLiteral("a backup of a %1 restored to this %2: the two share their key layout").arg(backup.model, model);
+    return true;
+}
+
+QStringList changes(const Snapshot &now, const Snapshot &want)
+{
+    QStringList out;
+    for (size_t i = 0; i < want.keys.size() && i < now.keys.size(); ++i) {
+        const KeyState &a = now.keys[i], &b = want.keys[i];
+        if (!keyDiffers(a, b))
+            continue;
+        QStringList what;
+        if (a.mode != b.mode)
+            what << QStringLiteral("mode %1 -> %2").arg(modeName(a.mode), modeName(b.mode));
+        if (a.travel != b.travel)
+            what << QStringLiteral("travel %1 -> %2 mm").arg(travel::toText(a.travel), travel::toText(b.travel));
+        if (b.mode == byte(KeyMode::MultiCode) && codesOr(a.codes) != codesOr(b.codes)) {
+            const QString from = codesText(codesOr(a.codes)), to = codesText(b.codes);
+            what << QStringLiteral("codes %1 -> %2").arg(from.isEmpty() ? QStringLiteral("none") : from,
+                                                         to.isEmpty() ? QStringLiteral("none") : to);
+        }
+        if (b.mode == byte(KeyMode::RapidTrigger) && b.rapidTrigger && a.rapidTrigger != b.rapidTrigger)
+            what << QStringLiteral("rapid trigger %1 -> %2").arg(rapidTriggerText(a.rapidTrigger), rapidTriggerText(b.rapidTrigger));
+        out << QStringLiteral("%1: %2").arg(b.legend, what.join(QStringLiteral(", ")));
+    }
+    if (now.antiShake != want.antiShake)
+        out << QStringLiteral("anti-shake %1 -> %2").arg(choiceWord(settingvalues::kAntiShake, now.antiShake),
+                                                           choiceWord(settingvalues::kAntiShake, want.antiShake));
+    if (now.reportRate != want.reportRate)
+        out << QStringLiteral("report rate %1 -> %2").arg(choiceWord(settingvalues::kReportRates, now.reportRate),
+                                                            choiceWord(settingvalues::kReportRates, want.reportRate));
+    const HostRecord::Lighting &la = now.lighting, &lb = want.lighting;
+    if (lb.effect && (la.effect != lb.effect || (lb.colour && la.colour != lb.colour)))
+        out << QStringLiteral("light effect %1%2").arg(effectWord(*lb.effect),
+                                                       lb.colour ? QStringLiteral(" ") + settingvalues::colourText(*lb.colour) : QString());
+    if (lb.brightness && la.brightness != lb.brightness)
+        out << QStringLiteral("light brightness %1").arg(*lb.brightness - settingvalues::kBrightnessBase);
+    if (lb.speed && la.speed != lb.speed)
+        out << QStringLiteral("light speed %1").arg(settingvalues::speedPosition(*lb.speed));
+    for (size_t i = 0; i < want.profiles.size(); ++i)
+        if (now.profiles[i].perform != want.profiles[i].perform || now.profiles[i].adv != want.profiles[i].adv)
+            out << QStringLiteral("description of profile %1").arg(i + 1);
+    return out;
+}
+
+bool write(Keyboard &kb, const Snapshot &now, const Snapshot &want, QStringList *notes, QString *failed)
+{
+    const QList<SingleKey *> keys = kb.usKeyList();
+    std::vector<int> changed, travels, shake, multi;
+    std::map<std::array<quint16, 3>, std::vector<int>> rapid;
+    for (size_t i = 0; i < want.keys.size() && i < now.keys.size() && int(i) < keys.size(); ++i) {
+        const KeyState &a = now.keys[i], &b = want.keys[i];
+        if (!keyDiffers(a, b))
+            continue;
+        const int pos = int(i);
+        // Only the travel frame sets mode 1 and a travel; the other modes follow with their own commands.
+        if (a.travel != b.travel || b.mode == byte(KeyMode::Travel))
+            travels.push_back(pos);
+        if (b.mode == byte(KeyMode::Shake))
+            shake.push_back(pos);
+        if (b.mode == byte(KeyMode::MultiCode))
+            multi.push_back(pos);
+        if (b.mode == byte(KeyMode::RapidTrigger)) {
+            std::optional<HostRecord::RapidTrigger> r = b.rapidTrigger ? b.rapidTrigger : a.rapidTrigger;
+            if (!r) {
+                // The performance panel's start values.
+                r = HostRecord::RapidTrigger{100, 100, 100};
+                notes->append(QStringLiteral("%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm").arg(b.legend));
+            }
+            rapid[{r->press, r->release, r->deadZone}].push_back(pos);
+        }
+    }
+
+    if (!travels.empty()) {
+        mark(kb, travels);
+        for (int i = 0; i < keys.size(); ++i)
+            keys[i]->setDeep(keys[i]->allowTouchConfig() ? travel::toText(want.keys[size_t(i)].travel) : QStringLiteral("0"));
+        if (!kb.triggleDepthCommand())
+            return fail(failed, QStringLiteral("the travels"));
+    }
+    if (!shake.empty()) {
+        mark(kb, shake);
+        if (!kb.shakeCommand())
+            return fail(failed, QStringLiteral("the shake mode"));
+    }
+    for (const auto &[values, positions] : rapid) {
+        mark(kb, positions);
+        if (!kb.setRtModeCommand(travel::toText(values[0]), travel::toText(values[1]), travel::toText(values[2])))
+            return fail(failed, QStringLiteral("the rapid-trigger settings"));
+    }
+    for (int pos : multi) {
+        // As the advanced tab: the modes first, so keys already sending several codes stay so.
+        if (!readModes(kb))
+            return fail(failed, QStringLiteral("the key-mode query"));
+        mark(kb, {pos});
+        keys[pos]->setKeyMode(byte(KeyMode::MultiCode));
+        const QVariantList &codes = want.keys[size_t(pos)].codes;
+        QVariantMap map{{QStringLiteral("aimKey"), int(keys[pos]->scanCode())}};
+        // The editor's six fields; a seventh code goes along only when there is one.
+        for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
+            const QString name = codes.value(k).toString();
+            const bool empty = name.isEmpty() || name == noEvent();
+            if (k == protocol::kMultiCodeSlots - 1 && empty)
+                break;
+            map.insert(QStringLiteral("key%1").arg(k + 1), empty ? QStringLiteral("0") : name);
+        }
+        if (!kb.multiCodeCommand(map))
+            return fail(failed, QStringLiteral("the codes of %1").arg(keys[pos]->legend()));
+    }
+
+    if (now.antiShake != want.antiShake) {
+        const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kAntiShake, want.antiShake);
+        if (!c || !kb.setAntiShake(c->code))
+            return fail(failed, QStringLiteral("the anti-shake level"));
+    }
+    if (now.reportRate != want.reportRate) {
+        const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kReportRates, want.reportRate);
+        if (!c || !kb.setReportRate(c->code))
+            return fail(failed, QStringLiteral("the report rate"));
+    }
+
+    const HostRecord::Lighting &la = now.lighting, &lb = want.lighting;
+    if (lb.effect && (la.effect != lb.effect || (lb.colour && la.colour != lb.colour))) {
+        const settingvalues::Effect *e = settingvalues::effectByCode(*lb.effect);
+        const settingvalues::Colour colour = lb.colour ? *lb.colour : la.colour ? *la.colour : settingvalues::kStartColour;
+        const bool black = !e || e->colour == settingvalues::ColourUse::None;
+        if (!kb.setBacklitEffect(*lb.effect, black ? 0 : colour[0], black ? 0 : colour[1], black ? 0 : colour[2]))
+            return fail(failed, QStringLiteral("the light effect"));
+    }
+    if (lb.brightness && la.brightness != lb.brightness && !kb.setLampBrightnessSpeed(*lb.brightness, 0))
+        return fail(failed, QStringLiteral("the light brightness"));
+    if (lb.speed && la.speed != lb.speed && !kb.setLampBrightnessSpeed(0, *lb.speed))
+        return fail(failed, QStringLiteral("the light speed"));
+
+    for (size_t i = 0; i < want.profiles.size(); ++i) {
+        const Profile &a = now.profiles[i], &b = want.profiles[i];
+        if (a.perform == b.perform && a.adv == b.adv)
+            continue;
+        // "未设定" is how an empty description reads; put it back empty.
+        if (b.perform == kNotSet && b.adv == kNotSet)
+            kb.delUserFavourite(int(i + 1));
+        else
+            kb.saveUserFavourite(int(i + 1), b.perform, b.adv);
+    }
+    return true;
+}
+
+QStringList mismatches(const Snapshot &board, const Snapshot &want)
+{
+    QStringList out;
+    for (size_t i = 0; i < want.keys.size() && i < board.keys.size(); ++i) {
+        const KeyState &a = board.keys[i], &b = want.keys[i];
+        if (a.mode != b.mode)
+            out << QStringLiteral("%1: mode %2 in the backup, board reports %3").arg(b.legend, modeName(b.mode), modeName(a.mode));
+        if (a.travel != b.travel)
+            out << QStringLiteral("%1: travel %2 mm in the backup, board reports %3 mm")
+                       .arg(b.legend, travel::toText(b.travel), travel::toText(a.travel));
+        if (b.mode == byte(KeyMode::MultiCode) && a.mode == b.mode && codesOr(a.codes) != codesOr(b.codes)) {
+            const QString want = codesText(b.codes), have = codesText(a.codes);
+            out << QStringLiteral("%1: codes %2 in the backup, board reports %3")
+                       .arg(b.legend, want.isEmpty() ? QStringLiteral("none") : want, have.isEmpty() ? QStringLiteral("none") : have);
+        }
+    }
+    if (board.antiShake != want.antiShake)
+        out << QStringLiteral("anti-shake %1 in the backup, board reports %2")
+                   .arg(choiceWord(settingvalues::kAntiShake, want.antiShake), choiceWord(settingvalues::kAntiShake, board.antiShake));
+    if (board.reportRate != want.reportRate)
+        out << QStringLiteral("report rate %1 in the backup, board reports %2")
+                   .arg(choiceWord(settingvalues::kReportRates, want.reportRate), choiceWord(settingvalues::kReportRates, board.reportRate));
+    return out;
+}
+
+} // namespace boardbackup

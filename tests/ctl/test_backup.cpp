@@ -1,0 +1,247 @@
+// Whole-board backup and restore: the round trip over a factory restore on both layouts, the
+// frames a restore sends, and the files it refuses without sending anything.
+#include "device/boardbackup.h"
+#include "device/keyboard.h"
+#include "keys/layouts.h"
+#include "tests/ctl/ctlrun.h"
+#include "tests/support/wirebytes.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+class Backup : public CtlTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    Backup() : CtlTest(QString::fromLatin1(GetParam())) {}
+
+    QString file(const QString &name) const { return fx.dir() + QLatin1Char('/') + name; }
+    QJsonObject document(const QString &name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    void write(const QString &name, const QByteArray &data) const
+    {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    std::array<QVariantMap, 4> descriptions()
+    {
+        Keyboard kb;
+        return {kb.getUserFavourite(1), kb.getUserFavourite(2), kb.getUserFavourite(3), kb.getUserFavourite(4)};
+    }
+    QStringList queriesOnly() const
+    {
+        QStringList writes;
+        for (const QString &f : fx.frames())
+            if (!QStringList{"66", "67", "59 00", "60 00"}.contains(f) && !f.startsWith("68 "))
+                writes << f;
+        return writes;
+    }
+};
+
+TEST_P(Backup, FactoryRestoreThenRestoreGivesTheSameBoardAndDescriptions)
+{
+    for (const QStringList &args : std::initializer_list<QStringList>{
+             {"set", "travel", "Q..E", "1.25"}, {"set", "travel", "Tab", "0.30"},
+             {"set", "multicode", "Esc", "1.0=A", "3.0=B"}, {"set", "multicode", "Tab", "0.5=Escape"},
+             {"set", "rt", "S,D", "0.20", "0.30"}, {"set", "rt", "F", "0.50", "0.40"},
+             {"set", "antishake", "high"}, {"set", "rate", "4k"},
+             {"set", "light", "breathing", "--colour", "#102030", "--brightness", "5", "--speed", "0"}}) {
+        const CtlRun r = ctl(args);
+        ASSERT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+    {
+        Keyboard kb;
+        kb.saveUserFavourite(1, "<b>1.25mm：</b>Q，W，E", "Esc");
+        kb.saveUserFavourite(3, "three", "");
+    }
+    const SimulatedBoard::Settings before = fx.board().state().current;
+    const auto describedBefore = descriptions();
+
+    const CtlRun backup = ctl({"backup", "board.json"});
+    ASSERT_EQ(backup.code, 0) << backup.err.toStdString();
+    const QJsonObject doc = document("board.json");
+    EXPECT_EQ(doc.value("format").toString(), "orvanta-backup");
+    EXPECT_EQ(doc.value("formatVersion").toInt(), 1);
+    EXPECT_EQ(doc.value("model").toString(), GetParam());
+    EXPECT_EQ(doc.value("firmware").toString(), "V1.0.3");
+    EXPECT_EQ(doc.value("lighting").toObject().value("origin").toString(), "last set here");
+    const QJsonArray keys = doc.value("keys").toArray();
+    EXPECT_EQ(keys[0].toObject().value("codes").toObject(), (QJsonObject{{"1.0", "A"}, {"3.0", "B"}}));
+
+    ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
+    ASSERT_FALSE(fx.board().state().current == before);
+    ASSERT_NE(descriptions(), describedBefore);
+
+    const CtlRun restore = ctl({"restore", "board.json"});
+    ASSERT_EQ(restore.code, 0) << restore.err.toStdString();
+    EXPECT_TRUE(restore.out.endsWith("change(s) (read back)\n")) << restore.out.toStdString();
+    const SimulatedBoard::Settings after = fx.board().state().current;
+    EXPECT_EQ(after.keyModes, before.keyModes);
+    EXPECT_EQ(after.travels, before.travels);
+    EXPECT_EQ(after.multiCodes, before.multiCodes);
+    EXPECT_EQ(after.rapidTrigger, before.rapidTrigger);
+    EXPECT_EQ(after.deadZones, before.deadZones);
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(descriptions(), describedBefore);
+
+    // A second restore finds nothing to do and writes nothing.
+    fx.clear();
+    const CtlRun again = ctl({"restore", "board.json"});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out, "nothing to change\n");
+    EXPECT_EQ(queriesOnly(), QStringList{});
+}
+
+TEST_P(Backup, DamagedForeignAndNewerFilesAreRefusedWithNothingSent)
+{
+    ASSERT_EQ(ctl({"backup", "good.json"}).code, 0);
+    const QJsonObject good = document("good.json");
+    auto with = [&](const char *key, const QJsonValue &value) {
+        QJsonObject o = good;
+        o.insert(QLatin1String(key), value);
+        return QJsonDocument(o).toJson();
+    };
+    QJsonArray shortKeys = good.value("keys").toArray();
+    shortKeys.removeLast();
+    QJsonArray badMode = good.value("keys").toArray();
+    QJsonObject first = badMode[0].toObject();
+    first.insert("mode", "turbo");
+    badMode[0] = first;
+    QJsonArray swapped = good.value("keys").toArray();
+    const QJsonValue k0 = swapped[0];
+    swapped[0] = swapped[1];
+    swapped[1] = k0;
+    const bool full = QString::fromLatin1(GetParam()) == "NR22A";
+    const char *other = full ? "TX11A" : "NR22A";
+    const QString otherError = full ? "a backup of a TX11A (68 keys) does not fit this NR22A (104 keys)"
+                                    : "a backup of a NR22A (104 keys) does not fit this TX11A (68 keys)";
+    QJsonObject foreignModel = good;
+    foreignModel.insert("model", other);
+    // A document of the other layout, with its own number of keys, so it passes every check but
+    // the fit.
+    QJsonArray otherKeys;
+    for (const auto &k : layouts::forModel(other))
+        otherKeys.append(QJsonObject{{"legend", QString::fromUtf8(k.legend)}, {"scanCode", QStringLiteral("0x%1").arg(k.scanCode, 2, 16, QLatin1Char('0'))},
+                                     {"mode", "travel"}, {"travel", "2.00"}});
+    foreignModel.insert("keys", otherKeys);
+
+    const struct { const char *name; QByteArray data; QString error; } cases[] = {
+        {"cut.json", QJsonDocument(good).toJson().left(200), "damaged: not JSON"},
+        {"empty.json", "", "damaged: not JSON"},
+        {"other.json", R"({"name": "something else"})", "not an Orvanta backup"},
+        {"list.json", "[1, 2]", "not an Orvanta backup"},
+        {"newer.json", with("formatVersion", 2), "made by a newer Orvanta (format version 2; this one reads 1)"},
+        {"noversion.json", with("formatVersion", "1"), "damaged: no format version"},
+        {"model.json", with("model", "XY1"), "a backup of an unknown model \"XY1\""},
+        {"short.json", with("keys", shortKeys), QStringLiteral("damaged: %1 keys for the").arg(shortKeys.size())},
+        {"mode.json", with("keys", badMode), "damaged: key 1 (Esc): unknown mode \"turbo\""},
+        {"order.json", with("keys", swapped), "damaged: key 1 has scan code"},
+        {"rate.json", with("reportRate", "16k"), "damaged: bad anti-shake level or report rate"},
+        {"light.json", with("lighting", QJsonObject{{"effect", "disco"}}), "damaged: unknown light effect \"disco\""},
+        {"profiles.json", with("profiles", QJsonArray{}), "damaged: not four profile descriptions"},
+        {"layout.json", QJsonDocument(foreignModel).toJson(), otherError},
+    };
+    for (const auto &c : cases) {
+        write(c.name, c.data);
+        fx.clear();
+        for (const QStringList &args : {QStringList{"restore", c.name}, QStringList{"restore", "--dry-run", c.name}}) {
+            const CtlRun r = ctl(args);
+            EXPECT_EQ(r.code, 2) << c.name;
+            const QString prefix = QStringLiteral("orvanta-ctl: %1 is refused: ").arg(c.name);
+            EXPECT_TRUE(r.err.startsWith(prefix + c.error)) << c.name << ": " << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        }
+        EXPECT_TRUE(fx.frames().isEmpty()) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Backup, ::testing::Values("TX11A", "NR22A"));
+
+class Restore : public CtlTest
+{
+protected:
+    void save(const QJsonObject &o)
+    {
+        QFile f(fx.dir() + "/b.json");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(o).toJson());
+    }
+    QJsonObject backupWith(int position, const QJsonObject &keyChanges, const QString &antiShake)
+    {
+        EXPECT_EQ(ctl({"backup", "b.json"}).code, 0);
+        QFile f(fx.dir() + "/b.json");
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        QJsonArray keys = o.value("keys").toArray();
+        QJsonObject k = keys[position].toObject();
+        for (auto it = keyChanges.begin(); it != keyChanges.end(); ++it)
+            k.insert(it.key(), it.value());
+        keys[position] = k;
+        o.insert("keys", keys);
+        o.insert("antiShake", antiShake);
+        return o;
+    }
+};
+
+TEST_F(Restore, WritesOnlyWhatDiffersWithThePanelsFramesThenReadsBack)
+{
+    constexpr int kQ = 15;
+    save(backupWith(kQ, {{"travel", "1.25"}}, "high"));
+    fx.clear();
+    const CtlRun dry = ctl({"restore", "--dry-run", "b.json"});
+    EXPECT_EQ(dry.code, 0);
+    EXPECT_EQ(dry.out, "  Q: travel 2.00 -> 1.25 mm\n  anti-shake low -> high\n2 change(s) would be made (dry run)\n");
+    EXPECT_EQ(fx.frames(), (QStringList{"66", "67", "59 00", "60 00"}));
+
+    fx.clear();
+    const CtlRun r = ctl({"restore", "b.json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QByteArray modes = wire::filled(0x56, 68, 0xFF), travels = wire::filled(0x57, 136, 0);
+    modes[1 + kQ] = 1;
+    travels[2 + 2 * kQ] = char(125);
+    const QStringList reads{"66", "67", "59 00", "60 00"};
+    const QStringList writes{wire::hex(modes), wire::hex(travels), "59 23"};
+    EXPECT_EQ(fx.frames(), reads + writes + reads);
+}
+
+TEST_F(Restore, ABackupOfAnother68KeyModelFitsWithANote)
+{
+    QJsonObject o = backupWith(0, {}, "mid");
+    o.insert("model", "PL33");
+    save(o);
+    const CtlRun r = ctl({"restore", "b.json"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("note: a backup of a PL33 restored to this TX11A: the two share their key layout\n"))
+        << r.out.toStdString();
+    EXPECT_EQ(fx.board().state().current.antiShake, 2);
+}
+
+TEST_F(Restore, ReadBackCatchesABoardThatIgnoresWrites)
+{
+    save(backupWith(29, {{"mode", "multi-code"}, {"codes", QJsonObject{{"0.5", "B"}}}}, "mid"));
+    fx.board().ignoreWrites(true);
+    const CtlRun r = ctl({"restore", "b.json"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "orvanta-ctl: verification failed: A: mode multi-code in the backup, board reports travel\n"
+                     "orvanta-ctl: verification failed: anti-shake mid in the backup, board reports low\n");
+}
+
+TEST_F(Restore, RapidTriggerWithoutRecordedValuesGetsThePanelsStartValuesAndSaysSo)
+{
+    save(backupWith(30, {{"mode", "rapid-trigger"}, {"rapidTrigger", QJsonValue()}}, "low"));
+    fx.clear();
+    const CtlRun r = ctl({"restore", "b.json"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(fx.frames().contains("63 16 00 64 00 64"));
+    EXPECT_TRUE(fx.frames().contains("70 16 00 64 00 00"));
+    EXPECT_TRUE(r.out.contains("S: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm")) << r.out.toStdString();
+}
+
+} // namespace
