@@ -231,7 +231,7 @@ Item {
                 contentHeight: chipColumn.height
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { Accessible.name: qsTr("全部字符") }
+                ScrollBar.vertical: MyScrollBar { Accessible.name: qsTr("全部字符") }
 
                 Column {
                     id: chipColumn

@@ -58,13 +58,14 @@ Rectangle {
             contentWidth: width
             contentHeight: blockColumn.height
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {
+            ScrollBar.vertical: MyScrollBar {
                 Accessible.name: panel.title
             }
 
             Column {
                 id: blockColumn
-                width: parent.width
+                // Clear of the scroll bar.
+                width: parent.width - 10
                 spacing: 10
             }
         }

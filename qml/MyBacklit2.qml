@@ -229,7 +229,7 @@ Item {
                 contentHeight: effectGrid.height
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {
+                ScrollBar.vertical: MyScrollBar {
                     Accessible.name: qsTr("按键灯效")
                 }
 

@@ -107,6 +107,25 @@ FunctionTestCase {
         compare(Keyboard.usKeyList.length, keyCount)
     }
 
+    // Slot 1's summary of a fresh board breaks its lines only after a separator, never inside
+    // a key name such as "Caps Lock"; the block's text stays the summary as rendered.
+    function test_summary_wraps_between_key_names() {
+        openFavourites()
+        const block = item("txtFavouritePerformance1")
+        verify(block.text.indexOf("Caps Lock") >= 0)
+        const shown = findChild(block, "shownText")
+        const plain = shown.getText(0, shown.length)
+        let breaks = 0
+        for (let p = 1; p < plain.length; ++p) {
+            if (shown.positionToRectangle(p).y <= shown.positionToRectangle(p - 1).y)
+                continue
+            ++breaks
+            verify("，）：\u200b\u2028\n".indexOf(plain[p - 1]) >= 0,
+                   "a line starts inside " + JSON.stringify(plain.slice(p - 8, p + 8)))
+        }
+        verify(breaks > 2, breaks + " line breaks")
+    }
+
     function test_save_stores_slot_1s_summary() {
         openFavourites()
         const shown = [perform(1), adv(1)]

@@ -127,4 +127,47 @@ FunctionTestCase {
             slider.value = before
         }
     }
+
+    // Every scroll area whose content is cut shows a vertical scroll bar that stays in sight;
+    // `cut`: how many such areas the page has at the window's smallest size, on the 68-key
+    // boards and on NR22A (a fresh summary runs past slot 1's area on both).
+    function test_cut_content_shows_a_scroll_bar_data() {
+        return [
+            { tag: "lighting effects", tab: "tabLighting", cut: [1, 0] },
+            { tag: "advanced", tab: "tabAdvanced", cut: [0, 0] },
+            { tag: "favourites summary", tab: "tabFavourites", cut: [1, 1] },
+        ]
+    }
+
+    function test_cut_content_shows_a_scroll_bar(data) {
+        if (fullSize && data.tab === "tabLighting")
+            skip("the lighting tab is disabled on NR22A")
+        click(data.tab)
+        waitForRendering(window.contentItem)
+        const flickables = []
+        const walk = it => {
+            if (!shown(it))
+                return
+            if (it.contentHeight !== undefined && it.flickableDirection !== undefined)
+                flickables.push(it)
+            for (let i = 0; i < it.children.length; ++i)
+                walk(it.children[i])
+        }
+        walk(window.contentItem)
+        let cut = 0
+        for (const f of flickables) {
+            if (f.contentHeight <= f.height + 1)
+                continue
+            ++cut
+            let bars = []
+            for (let i = 0; i < f.children.length; ++i) {
+                const c = f.children[i]
+                if (c.orientation === Qt.Vertical && c.policy !== undefined && c.size !== undefined)
+                    bars.push(c)
+            }
+            verify(bars.length === 1 && shown(bars[0]) && bars[0].contentItem.opacity > 0,
+                   "a scroll bar in sight over content " + f.contentHeight + " high in " + f.height)
+        }
+        compare(cut, data.cut[fullSize ? 1 : 0], "areas cut")
+    }
 }
