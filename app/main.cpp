@@ -6,10 +6,10 @@
 #endif
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
+#include "device/logging.h"
 #include "workers/adjustaxoplastworker.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     options.board.exportToEnvironment();
 #ifdef ORVANTA_HAVE_HIDAPI
     BoardBackend backend(options.board, []() -> std::unique_ptr<UsbAccess> {
-        qDebug() << "USB backend: hidapi";
+        qCDebug(lcUsb) << "USB backend: hidapi";
         return std::make_unique<HidapiBoard>();
     });
 #else
@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
 
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(QStringLiteral(":/translations/Orvanta_EN.qm")))
-        qDebug() << "failed to load translation file";
+        qCDebug(lcUi) << "failed to load translation file";
     QApplication::installTranslator(translator.get());
 
     auto engine = std::make_unique<QQmlApplicationEngine>();

@@ -63,5 +63,10 @@ QString usageText()
         "  ORVANTA_SIMULATE=MODEL     same as --simulate=MODEL\n"
         "  ORVANTA_BOARD_STATE=FILE   the simulated board's flash file\n"
         "                             (default: $XDG_STATE_HOME/orvanta/MODEL.json)\n"
-        "  ORVANTA_TRACE=FILE         append every call to the board to FILE\n");
+        "  ORVANTA_TRACE=FILE         append every call to the board to FILE\n"
+        "\n"
+        "Diagnostics go to standard error under the logging categories orvanta.usb (discovery,\n"
+        "commands, the backends), orvanta.firmware, orvanta.simulator and orvanta.ui (start-up,\n"
+        "the interface); all are shown. QT_LOGGING_RULES switches them, for example\n"
+        "  QT_LOGGING_RULES=\"orvanta.*.debug=false;orvanta.firmware.debug=true\"\n");
 }

@@ -1,5 +1,6 @@
 #include "device/boardselection.h"
 
+#include "device/logging.h"
 #include "device/simulatedboard.h"
 #include "device/tracingusbaccess.h"
 
@@ -7,7 +8,6 @@
 #include "device/vendorusbaccess.h"
 #endif
 
-#include <QDebug>
 #include <QDir>
 
 namespace {
@@ -19,14 +19,14 @@ std::unique_ptr<UsbAccess> realBoardsBackend(const BoardBackend::RealBoards &fal
 #ifdef Q_OS_WIN
     auto vendorLibraries = std::make_unique<VendorUsbAccess>();
     if (vendorLibraries->loaded()) {
-        qDebug().noquote() << "USB backend: vendor libraries" << vendorLibraries->description();
+        qCDebug(lcUsb).noquote() << "USB backend: vendor libraries" << vendorLibraries->description();
         return vendorLibraries;
     }
-    qDebug().noquote() << "vendor libraries not used:" << vendorLibraries->error();
+    qCDebug(lcUsb).noquote() << "vendor libraries not used:" << vendorLibraries->error();
 #endif
     std::unique_ptr<UsbAccess> board = fallback ? fallback() : nullptr;
     if (!board)
-        qDebug() << "USB backend: none, no board can be reached";
+        qCDebug(lcUsb) << "USB backend: none, no board can be reached";
     return board;
 }
 
@@ -58,7 +58,7 @@ BoardBackend::BoardBackend(const BoardSelection &s, const RealBoards &realBoards
         m_board = realBoardsBackend(realBoards);
     } else {
         const QString path = s.flashPath.isEmpty() ? SimulatedBoard::defaultFlashPath(s.simulatedModel) : s.flashPath;
-        qDebug().noquote() << "USB backend: simulated" << s.simulatedModel << QDir::toNativeSeparators(path);
+        qCDebug(lcUsb).noquote() << "USB backend: simulated" << s.simulatedModel << QDir::toNativeSeparators(path);
         m_board = std::make_unique<SimulatedBoard>(s.simulatedModel, path);
     }
     m_top = m_board ? m_board.get() : UsbAccess::none();

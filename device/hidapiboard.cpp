@@ -1,8 +1,8 @@
 #include "device/hidapiboard.h"
 
+#include "device/logging.h"
 #include "device/models.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
@@ -54,7 +54,7 @@ bool fitsUsbId(quint32 id)
 HidapiBoard::HidapiBoard()
 {
     if (libraryUsers++ == 0 && hid_init() != 0)
-        qDebug() << "hid_init failed";
+        qCDebug(lcUsb) << "hid_init failed";
 }
 
 HidapiBoard::~HidapiBoard()
@@ -107,7 +107,7 @@ void HidapiBoard::open(quint32 vendorId, quint32 productId)
             // Most often a missing udev rule: the device node belongs to root.
             const wchar_t *why = hid_error(nullptr);
             const QString reason = why ? QString::fromWCharArray(why) : QString();
-            qDebug() << "hid_open_path failed:" << iface.path.constData() << reason;
+            qCDebug(lcUsb) << "hid_open_path failed:" << iface.path.constData() << reason;
             m_openError = QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(iface.path),
                                                        reason.isEmpty() ? QStringLiteral("cannot be opened") : reason);
         }

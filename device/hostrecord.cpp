@@ -1,9 +1,9 @@
 #include "device/hostrecord.h"
 
+#include "device/logging.h"
 #include "device/settingvalues.h"
 #include "keys/traveltext.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -110,12 +110,12 @@ bool HostRecord::store(const QString &model, const Values &values) const
                            {QStringLiteral("lighting"), light}};
 
     if (!QDir().mkpath(m_folder)) {
-        qDebug() << "cannot make the state folder" << m_folder;
+        qCDebug(lcUsb) << "cannot make the state folder" << m_folder;
         return false;
     }
     QSaveFile file(filePath(model));
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "cannot write" << file.fileName() << file.errorString();
+        qCDebug(lcUsb) << "cannot write" << file.fileName() << file.errorString();
         return false;
     }
     file.write(QJsonDocument(root).toJson());

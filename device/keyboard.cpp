@@ -2,11 +2,11 @@
 
 #include "device/commandcycle.h"
 #include "device/hostrecord.h"
+#include "device/logging.h"
 #include "device/models.h"
 #include "device/pause.h"
 #include "keys/layouts.h"
 
-#include <QDebug>
 
 Keyboard::Keyboard(QObject *parent) : QObject(parent)
 {
@@ -96,7 +96,7 @@ void Keyboard::createPL33Keys()
 
 void Keyboard::createNR22AKeys()
 {
-    qDebug() << "createNR22AKeys() is called.";
+    qCDebug(lcUsb) << "createNR22AKeys() is called.";
     const auto &table = layouts::keys104();
     appendKeys(int(table.size()));
     applyLayout(m_usKeyList, table);
@@ -200,5 +200,5 @@ bool Keyboard::setDeadZone(uchar)
 
 void Keyboard::myFunction(QString msg)
 {
-    qDebug() << "c++:" << msg;
+    qCDebug(lcUi) << "c++:" << msg;
 }

@@ -3,9 +3,9 @@
 
 #include "device/commandcycle.h"
 #include "device/flasherlookup.h"
+#include "device/logging.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ QString locateFlasher(const QString &appDir)
         // A relative name would be looked up from wherever the program happens to run.
         if (QDir::isAbsolutePath(override))
             return override;
-        qWarning() << "ORVANTA_FLASHER ignored, not an absolute path:" << override;
+        qCWarning(lcFirmware) << "ORVANTA_FLASHER ignored, not an absolute path:" << override;
     }
     // Beside the program in the build tree; in the private folder once installed, found from
     // the program's own folder so any install prefix works.
@@ -67,14 +67,14 @@ bool Keyboard::updateFirmware(QString filePath, int pid)
 #endif
     const QString program = firmware::locateFlasher(QCoreApplication::applicationDirPath());
     if (program.isEmpty()) {
-        qDebug() << "flasher not found:" << firmware::flasherName();
+        qCDebug(lcFirmware) << "flasher not found:" << firmware::flasherName();
         return false;
     }
     // A folder of our own for this one run: a log left by an earlier run, or planted by another
     // user in the shared temporary folder, can never be taken for this run's result.
     QTemporaryDir logDir;
     if (!logDir.isValid()) {
-        qDebug() << "no temporary folder for the flasher log:" << logDir.errorString();
+        qCDebug(lcFirmware) << "no temporary folder for the flasher log:" << logDir.errorString();
         return false;
     }
     const QString logPath = logDir.filePath(QStringLiteral("log.txt"));
@@ -84,7 +84,7 @@ bool Keyboard::updateFirmware(QString filePath, int pid)
     flasher.setArguments({filePath, logPath, QStringLiteral("0x0F39"), QString::number(pid, 16)});
     flasher.start(QIODevice::ReadWrite);
     if (!flasher.waitForStarted(-1)) {
-        qDebug() << "flasher failed to start:" << program << flasher.errorString();
+        qCDebug(lcFirmware) << "flasher failed to start:" << program << flasher.errorString();
         return false;
     }
     // No time limit: the GUI waits for as long as the flash takes.

@@ -2,11 +2,11 @@
 #include "device/keyboard.h"
 
 #include "device/commandcycle.h"
+#include "device/logging.h"
 #include "device/pause.h"
 #include "keys/keynames.h"
 #include "keys/traveltext.h"
 
-#include <QDebug>
 
 bool Keyboard::multiCodeCommand(QVariantMap map)
 {
@@ -14,8 +14,8 @@ bool Keyboard::multiCodeCommand(QVariantMap map)
     const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::MultiCode), true);
     for (int i = 0; i < m_usKeyList.size(); ++i)
         if (uchar(modes[i + 1]) == protocol::byte(protocol::KeyMode::MultiCode))
-            qDebug() << "key:" << m_usKeyList[i]->legend();
-    qDebug() << "m_pid:" << m_pid;
+            qCDebug(lcUsb) << "key:" << m_usKeyList[i]->legend();
+    qCDebug(lcUsb) << "m_pid:" << m_pid;
 
     CommandCycle cycle(m_pid);
     if (!cycle.exchange(modes))

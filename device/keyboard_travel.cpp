@@ -3,10 +3,10 @@
 
 #include "device/commandcycle.h"
 #include "device/hostrecord.h"
+#include "device/logging.h"
 #include "device/pause.h"
 #include "keys/traveltext.h"
 
-#include <QDebug>
 
 namespace {
 
@@ -28,8 +28,8 @@ bool Keyboard::triggleDepthCommand()
     const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::Travel), false);
     for (const SingleKey *key : qAsConst(m_usKeyList))
         if (key->allowTouchConfig())
-            qDebug() << "key:" << key->legend();
-    qDebug() << "m_pid:" << m_pid;
+            qCDebug(lcUsb) << "key:" << key->legend();
+    qCDebug(lcUsb) << "m_pid:" << m_pid;
 
     CommandCycle cycle(m_pid);
     if (!cycle.exchange(modes))
@@ -48,7 +48,7 @@ bool Keyboard::triggleDepthCommand()
 bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZone)
 {
     const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::RapidTrigger), false);
-    qDebug() << "m_pid:" << m_pid;
+    qCDebug(lcUsb) << "m_pid:" << m_pid;
 
     CommandCycle cycle(m_pid);
     bool result = cycle.exchange(modes);
@@ -94,7 +94,7 @@ void Keyboard::getKeyDepthValue()
     if (!cycle.exchange(QByteArray(1, char(protocol::Op::ReadTravels))))
         return;
     const int length = cycle.replyLength();
-    qDebug() << "len:" << length;
+    qCDebug(lcUsb) << "len:" << length;
     // A count whose low byte lies at the reply length reads that byte as 0 from the buffer.
     for (int offset = 2, i = 0; offset < length && i < m_usKeyList.size(); offset += 2, ++i) {
         const int count = (cycle.at(offset) << 8) | cycle.at(offset + 1);

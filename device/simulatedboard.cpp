@@ -1,5 +1,6 @@
 #include "device/simulatedboard.h"
 
+#include "device/logging.h"
 #include "device/models.h"
 #include "device/protocol.h"
 #include "keys/layouts.h"
@@ -340,8 +341,8 @@ SimulatedBoard::State SimulatedBoard::load() const
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject() && fromJson(doc.object(), m_model, st))
             return st;
-        qWarning("simulated board: %s is not a %s flash image; starting from a fresh board",
-                 qPrintable(m_path), qPrintable(m_model));
+        qCWarning(lcSimulator, "simulated board: %s is not a %s flash image; starting from a fresh board",
+                  qPrintable(m_path), qPrintable(m_model));
     }
     return freshState(m_model);
 }
@@ -354,7 +355,7 @@ void SimulatedBoard::store(const State &st) const
     const QString temp = m_path + QStringLiteral(".tmp");
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning("simulated board: cannot write %s", qPrintable(temp));
+        qCWarning(lcSimulator, "simulated board: cannot write %s", qPrintable(temp));
         return;
     }
     file.write(stateText(st, kFormat));

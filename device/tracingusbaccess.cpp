@@ -1,5 +1,7 @@
 #include "device/tracingusbaccess.h"
 
+#include "device/logging.h"
+
 #include <QFile>
 
 TracingUsbAccess::TracingUsbAccess(UsbAccess *inner, Sink sink)
@@ -11,7 +13,7 @@ std::unique_ptr<TracingUsbAccess> TracingUsbAccess::toFile(UsbAccess *inner, con
 {
     auto file = std::make_shared<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        qWarning("cannot open trace file %s: %s", qPrintable(path), qPrintable(file->errorString()));
+        qCWarning(lcUsb, "cannot open trace file %s: %s", qPrintable(path), qPrintable(file->errorString()));
     auto trace = std::make_unique<TracingUsbAccess>(inner, [file](const QString &line) {
         if (!file->isOpen())
             return;

@@ -52,7 +52,7 @@ Window {
         // pid first: reading it looks for the board again, which also refreshes mode.
         const pid = Keyboard.pid
         const mode = Keyboard.mode
-        console.log("pid:" + pid + ",mode:" + mode)
+        console.log(Diagnostics.ui, "pid:" + pid + ",mode:" + mode)
         if (mode !== "") {
             createKeysFor(mode)
             currentPage = mainPage

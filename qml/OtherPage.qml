@@ -12,7 +12,7 @@ Rectangle {
     function updateFirmware(file) {
         // The flasher aims the image at this identifier, so it must be the board attached now.
         const flag = Keyboard.updateFirmware(String(file), Keyboard.pid)
-        console.log("flag:", flag)
+        console.log(Diagnostics.ui, "flag:", flag)
         if (flag)
             delayTimer.start()
     }
@@ -107,7 +107,7 @@ Rectangle {
                 UpdateWorkerThread {
                     id: updateWorkerThread
                     objectName: "updateWorkerThread"
-                    onFinished: console.log("finished with result:")
+                    onFinished: console.log(Diagnostics.ui, "finished with result:")
                 }
             }
 

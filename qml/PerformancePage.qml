@@ -48,7 +48,7 @@ Item {
     // Both select-all boxes: every key follows the box and shows the slider's travel, so
     // unticking still leaves each key the travel a following set would send.
     function selectAllKeys(selected) {
-        console.log("keys:", keyButtonList.length)
+        console.log(Diagnostics.ui, "keys:", keyButtonList.length)
         const travel = Number(touchSlider.value).toFixed(2)
         for (let i = 0; i < keyButtonList.length; ++i) {
             keyButtonList[i].selectKey(selected)
@@ -76,7 +76,7 @@ Item {
     }
 
     function rapidTriggerOn() {
-        console.log("快速触发" + true)
+        console.log(Diagnostics.ui, "快速触发" + true)
         currentFun = MyFun.Fun.RtConfig
         colRt.visible = true
         // Runs the calibration box's own switch-off actions when it was ticked.
@@ -88,7 +88,7 @@ Item {
     }
 
     function rapidTriggerOff() {
-        console.log("快速触发")
+        console.log(Diagnostics.ui, "快速触发")
         currentFun = MyFun.Fun.TouchConfig
         getTouchDeepValue()
         colRt.visible = false
@@ -561,7 +561,7 @@ Item {
                         id: workerScript
                         objectName: "workerScript"
                         source: "/js/adjustAxoplast.js"
-                        onMessage: console.log("Received message from worker:", messageObject)
+                        onMessage: console.log(Diagnostics.ui, "Received message from worker:", messageObject)
                     }
 
                     MyButton {

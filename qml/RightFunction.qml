@@ -28,14 +28,14 @@ Item {
             break
         case 1:
             currentFun = performancePage.mode()
-            console.log("currentFun:", currentFun)
+            console.log(Diagnostics.ui, "currentFun:", currentFun)
             resetAllKey()
             getTouchDeepValue()
             myBacklit.clearBacklitEffect()
             break
         case 2:
             currentFun = MyFun.Fun.AdvancedConfig
-            console.log("currentFun:", currentFun)
+            console.log(Diagnostics.ui, "currentFun:", currentFun)
             resetAllKey()
             myAdvancedConfig.onDefualtFocus()
             getMultiCodeKey()
@@ -69,7 +69,7 @@ Item {
             const map = info[m]
             for (const key in map) {
                 const value = map[key]
-                console.log("Key:", key, "Value:", value)
+                console.log(Diagnostics.ui, "Key:", key, "Value:", value)
                 if (isNaN(key))
                     adv += "<b>" + key + "：</b>" + value + "<br/>"
                 else

@@ -1,8 +1,8 @@
 #include "workers/updateworker.h"
 
-#include <QDebug>
+#include "device/logging.h"
 
 void UpdateWorker::doWork(QString parameter)
 {
-    qDebug() << "doWork():" << parameter;
+    qCDebug(lcFirmware) << "doWork():" << parameter;
 }

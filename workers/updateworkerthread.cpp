@@ -1,13 +1,13 @@
 #include "workers/updateworkerthread.h"
 
+#include "device/logging.h"
 #include "workers/updateworker.h"
 
-#include <QDebug>
 #include <memory>
 
 void UpdateWorkerThread::run()
 {
     auto worker = std::make_unique<UpdateWorker>();
-    qDebug() << "run():";
+    qCDebug(lcFirmware) << "run():";
     exec();
 }

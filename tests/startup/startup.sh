@@ -9,6 +9,7 @@
 #   version    --version: exit 0 and the version
 #   badmodel   --simulate=XYZ: exit 2 and the reason
 #   qtargs     Qt's own arguments reach Qt as given, beside a bare --simulate
+#   logging    QT_LOGGING_RULES switches the native and the QML lines by subsystem
 set -uo pipefail
 program=$1
 case=$2
@@ -85,6 +86,18 @@ case $case in
     run --simulate=PL33 -platform no-such-platform
     [[ $rc -ne 0 ]] || fail "exit code 0 on a platform that does not exist"
     expect_out '"no-such-platform"'
+    ;;
+  logging)
+    QT_LOGGING_RULES="orvanta.ui.debug=false" run --simulate=NR22A
+    expect_rc 0
+    expect_out "USB backend: simulated"
+    grep -qF "failed to load translation file" "$work/out.txt" && fail "a native orvanta.ui line was shown"
+    grep -qF "pid:3080,mode:NR22A" "$work/out.txt" && fail "a QML orvanta.ui line was shown"
+    QT_LOGGING_RULES="orvanta.usb.debug=false" run --simulate=NR22A
+    expect_rc 0
+    expect_out "failed to load translation file"
+    expect_out "pid:3080,mode:NR22A"
+    grep -qF "USB backend:" "$work/out.txt" && fail "an orvanta.usb line was shown"
     ;;
   *)
     echo "unknown case $case"

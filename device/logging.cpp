@@ -1,0 +1,6 @@
+#include "device/logging.h"
+
+Q_LOGGING_CATEGORY(lcUsb, "orvanta.usb")
+Q_LOGGING_CATEGORY(lcFirmware, "orvanta.firmware")
+Q_LOGGING_CATEGORY(lcSimulator, "orvanta.simulator")
+Q_LOGGING_CATEGORY(lcUi, "orvanta.ui")
