@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -255,14 +256,19 @@ bool SimulatedBoard::Settings::operator==(const Settings &o) const
 }
 
 SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
-    : m_model(model), m_path(flashPath),
+    : m_model(model), m_path(flashPath), m_commandLock(flashPath + QStringLiteral(".lock")),
+      m_writeLock(flashPath + QStringLiteral(".write.lock")),
       m_ignoreWrites(qEnvironmentVariableIntValue("ORVANTA_BOARD_IGNORE_WRITES") == 1)
 {
 }
 
 SimulatedBoard::~SimulatedBoard()
 {
-    flush();
+    // Dropped while open: what the command changed is kept, as at a close.
+    if (m_openDepth > 0) {
+        m_openDepth = 1;
+        close();
+    }
 }
 
 QString SimulatedBoard::defaultVersion(const QString &)
@@ -319,7 +325,11 @@ bool SimulatedBoard::fromJson(const QJsonObject &o, const QString &model, State 
     const QJsonObject cal = o["calibration"].toObject();
     for (const QJsonValue &k : cal["keys"].toArray())
         out.calibrationKeys.push_back(uchar(k.toInt()));
-    out.calibrationEndsAt = qint64(cal["endsAt"].toDouble());
+    // A hand-edited file may say anything here: no calibration ends before it starts, nor later
+    // than one started now would.
+    const double endsAt = cal["endsAt"].toDouble();
+    const qint64 latest = now() + qMax(out.calibrationMs, 0);
+    out.calibrationEndsAt = !(endsAt > 0) ? 0 : endsAt >= double(latest) ? latest : qint64(endsAt);
     if (!settingsFromJson(o["current"], keys, out.current))
         return false;
     const QJsonArray profiles = o["profiles"].toArray();
@@ -334,65 +344,134 @@ bool SimulatedBoard::fromJson(const QJsonObject &o, const QString &model, State 
 
 SimulatedBoard::State SimulatedBoard::load() const
 {
-    QFile file(m_path);
     State st;
-    if (file.open(QIODevice::ReadOnly)) {
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-        if (error.error == QJsonParseError::NoError && doc.isObject() && fromJson(doc.object(), m_model, st))
-            return st;
-        qCWarning(lcSimulator, "simulated board: %s is not a %s flash image; starting from a fresh board",
-                  qPrintable(m_path), qPrintable(m_model));
+    switch (read(st)) {
+    case Read::Ok:
+        return st;
+    case Read::Damaged:
+        setAside();
+        break;
+    case Read::Missing:
+        break;
     }
     return freshState(m_model);
 }
 
-void SimulatedBoard::store(const State &st) const
+SimulatedBoard::Read SimulatedBoard::read(State &st) const
 {
-    // Write beside the file and rename over it, so a reader in another process never sees a
-    // half-written flash.
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QString temp = m_path + QStringLiteral(".tmp");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCWarning(lcSimulator, "simulated board: cannot write %s", qPrintable(temp));
+    // Stamp first: a write that lands between the two is seen again at the next check.
+    m_stamp = flashfile::stamp(m_path);
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Read::Missing;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject() || !fromJson(doc.object(), m_model, st))
+        return Read::Damaged;
+    m_plugged = st.plugged;
+    return Read::Ok;
+}
+
+void SimulatedBoard::setAside() const
+{
+    // Under the write lock, and only if it is still damaged: a writer may have just replaced it.
+    flashfile::Locker lock(m_writeLock, kLockWaitMs);
+    State st;
+    if (read(st) != Read::Damaged)
         return;
+    const QString kept = m_path + QStringLiteral(".damaged");
+    if (flashfile::replace(m_path, kept))
+        qCWarning(lcSimulator, "simulated board: %s is not a %s flash image; kept it as %s and starting from a fresh board",
+                 qPrintable(m_path), qPrintable(m_model), qPrintable(kept));
+    else
+        qCWarning(lcSimulator, "simulated board: %s is not a %s flash image and cannot be kept as %s; starting from a fresh board",
+                 qPrintable(m_path), qPrintable(m_model), qPrintable(kept));
+    m_stamp = flashfile::stamp(m_path);
+}
+
+bool SimulatedBoard::store(const State &st) const
+{
+    QString error;
+    const bool ok = flashfile::write(m_path, stateText(st, kFormat), &error);
+    if (!ok)
+        qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(error));
+    m_stamp = flashfile::stamp(m_path);
+    if (ok)
+        m_plugged = st.plugged;
+    return ok;
+}
+
+bool SimulatedBoard::cablePlugged() const
+{
+    if (flashfile::stamp(m_path) != m_stamp) {
+        State onFile;
+        read(onFile);  // keeps the last known cable when the file is gone or damaged
     }
-    file.write(stateText(st, kFormat));
-    file.close();
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        QFile::remove(m_path);
-        QFile::rename(temp, m_path);
-    }
+    return m_plugged;
 }
 
 void SimulatedBoard::flush()
 {
     if (!m_dirty)
         return;
-    store(m_cached);
     m_dirty = false;
+    const std::unique_ptr<flashfile::Replacement> pending = std::move(m_pending);
+    flashfile::Locker lock(m_writeLock, kLockWaitMs);
+    State st = m_cached;
+    st.plugged = cablePlugged();  // a cable pulled meanwhile stays pulled
+    const QByteArray text = stateText(st, kFormat);
+    const bool ok = pending ? pending->stage(text) && pending->commit() : flashfile::write(m_path, text);
+    if (!ok)
+        qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path),
+                 qPrintable(pending ? pending->errorString() : QString()));
+    m_stamp = flashfile::stamp(m_path);
+}
+
+bool SimulatedBoard::update(const std::function<bool(State &)> &change, bool waitForCommand)
+{
+    // The contents wait for a running command (this object's own is held already); the cable
+    // waits only for the brief write lock.
+    std::optional<flashfile::Locker> command;
+    if (waitForCommand) {
+        command.emplace(m_commandLock, kLockWaitMs);
+        if (command->result() == flashfile::Lock::Result::Busy) {
+            qCWarning(lcSimulator, "simulated board: %s stayed busy for %d s", qPrintable(m_path), kLockWaitMs / 1000);
+            return false;
+        }
+    }
+    flashfile::Locker write(m_writeLock, kLockWaitMs);
+    const bool ownCommand = waitForCommand && m_openDepth > 0;
+    State st = ownCommand ? m_cached : load();
+    if (ownCommand)
+        st.plugged = cablePlugged();
+    if (!change(st) || !store(st))
+        return false;
+    if (ownCommand) {
+        m_cached = st;
+        m_dirty = false;
+        m_pending.reset();
+    }
+    return true;
 }
 
 SimulatedBoard::State SimulatedBoard::state() const
 {
-    return m_openDepth > 0 ? m_cached : load();
+    if (m_openDepth == 0)
+        return load();
+    State st = m_cached;
+    st.plugged = cablePlugged();
+    return st;
 }
 
-void SimulatedBoard::setState(const State &st)
+bool SimulatedBoard::setState(const State &st)
 {
-    store(st);
-    if (m_openDepth > 0) {
-        m_cached = st;
-        m_dirty = false;
-    }
+    return update([&st](State &s) { s = st; return true; }, true);
 }
 
-void SimulatedBoard::setPlugged(bool plugged)
+bool SimulatedBoard::setPlugged(bool plugged)
 {
-    State st = state();
-    st.plugged = plugged;
-    setState(st);
+    // The cable does not wait for a running command: only for the brief write lock.
+    return update([plugged](State &s) { s.plugged = plugged; return true; }, false);
 }
 
 bool SimulatedBoard::isPlugged() const
@@ -402,22 +481,26 @@ bool SimulatedBoard::isPlugged() const
 
 bool SimulatedBoard::writeFirmware(const QString &version)
 {
-    State st = state();
-    if (!st.plugged)
-        return false;
-    st.version = version;
-    setState(st);
-    return true;
+    return update([&version](State &s) {
+        if (!s.plugged)
+            return false;
+        s.version = version;
+        return true;
+    }, true);
 }
 
 void SimulatedBoard::open(quint32 vendorId, quint32 productId)
 {
     // The board accepts an open while already open (the summary nests reads); only the
-    // outermost open reads the flash and decides whether the board answers.
+    // outermost open takes the lock, reads the flash and decides whether the board answers.
     if (m_openDepth++ > 0)
         return;
+    const flashfile::Lock::Result lock = m_commandLock.lock(kLockWaitMs);
+    if (lock == flashfile::Lock::Result::Busy)
+        qCWarning(lcSimulator, "simulated board: %s stayed busy for %d s", qPrintable(m_path), kLockWaitMs / 1000);
+    // A folder where no lock can be made cannot be written either; reading it is still fine.
     m_cached = load();
-    m_opened = m_cached.plugged && vendorId == models::kVendorId && productId == m_cached.pid;
+    m_opened = lock != flashfile::Lock::Result::Busy && vendorId == models::kVendorId && productId == m_cached.pid;
 }
 
 void SimulatedBoard::close()
@@ -427,12 +510,14 @@ void SimulatedBoard::close()
     if (--m_openDepth == 0) {
         m_opened = false;
         flush();
+        m_pending.reset();
+        m_commandLock.unlock();
     }
 }
 
 bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength)
 {
-    if (m_openDepth == 0 || !m_opened || length == 0 || length > 255)
+    if (m_openDepth == 0 || !m_opened || length == 0 || length > 255 || !cablePlugged())
         return false;
     if (m_failCountdown > 0 && --m_failCountdown == 0)
         return false;
@@ -445,6 +530,16 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
         || next.activeProfile != m_cached.activeProfile || next.calibrationEndsAt != m_cached.calibrationEndsAt
         || next.calibrationKeys != m_cached.calibrationKeys;
     if (changed && !m_ignoreWrites) {
+        if (!m_pending) {
+            // The command's first change is staged beside the file at once: a flash that cannot
+            // be written refuses it, as the board's own would. The close writes the rest.
+            auto pending = std::make_unique<flashfile::Replacement>(m_path);
+            if (!pending->stage(stateText(next, kFormat))) {
+                qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(pending->errorString()));
+                return false;
+            }
+            m_pending = std::move(pending);
+        }
         m_cached = next;
         m_dirty = true;
     }
@@ -780,7 +875,7 @@ bool SimulatedBoard::apply(State &st, const QByteArray &f, QByteArray &reply) co
 
 qint32 SimulatedBoard::findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name)
 {
-    const State st = m_openDepth > 0 ? m_cached : load();
+    const State st = state();
     if (!st.plugged || vendorId != models::kVendorId)
         return 0;
     for (quint32 i = 0; i < count; ++i) {
@@ -796,7 +891,7 @@ qint32 SimulatedBoard::findKeyboard(quint32 vendorId, const quint32 *productIds,
 
 void SimulatedBoard::getFirmwareVersion(char *version)
 {
-    if (m_openDepth == 0 || !m_opened)
+    if (m_openDepth == 0 || !m_opened || !cablePlugged())
         return;
     const QByteArray text = m_cached.version.toLocal8Bit().left(kVersionSize);
     std::memcpy(version, text.constData(), size_t(text.size()));

@@ -1,11 +1,18 @@
 #pragma once
 // A model of one board of the family, answering every opcode the way the firmware does. Its
-// flash memory is a JSON file: read at every (outermost) open and by find, written back at the
-// outermost close when a command changed something, so a restarted program finds what was set
-// and other processes (the flasher, the plug command) can change the board between two
-// commands. Writing once per command rather than once per frame keeps a command of a few hundred
-// frames from spending its time rewriting the file.
+// flash memory is a JSON file that other processes (the flasher, orvanta-board, a second
+// program) share:
+// - a command (outermost open to close) holds the board's lock, so another program's change
+//   waits until the command has closed and then lands on top of what the command did;
+// - the file is read at the outermost open and written back at the close when the command
+//   changed something; writing once per command rather than once per frame keeps a command of
+//   a few hundred frames from spending its time rewriting the file. The first change is staged
+//   at once, so a flash that cannot be written refuses the frame that would change it;
+// - every write replaces the file in one step, so a reader never sees half a file;
+// - the cable (the plugged flag) is written without waiting for a running command, and the
+//   command checks it at every exchange with a stat of the file.
 
+#include "device/flashfile.h"
 #include "device/protocol.h"
 #include "device/usbaccess.h"
 
@@ -13,7 +20,9 @@
 #include <QJsonObject>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class SimulatedBoard final : public UsbAccess
@@ -55,8 +64,8 @@ public:
         int calibrationMs = kDefaultCalibrationMs;
     };
 
-    // model is one of TX11A, TX11B, PL33, NR22A. A missing or damaged file, or one that holds
-    // another model, reads as a fresh board.
+    // model is one of TX11A, TX11B, PL33, NR22A. A missing file reads as a fresh board; a
+    // damaged one, or one that holds another model, is first kept as FILE.damaged.
     SimulatedBoard(const QString &model, const QString &flashPath);
     ~SimulatedBoard() override;
 
@@ -79,12 +88,16 @@ public:
     // The flash contents: as the file holds them now, or while open, as the open command has
     // made them so far.
     State state() const;
-    void setState(const State &state);
+    // Replaces the flash contents (waiting for another program's command); false when the file
+    // cannot be written.
+    bool setState(const State &state);
 
-    // Plugging is a flag in the flash file, so another process can flip it.
-    void setPlugged(bool plugged);
+    // Plugging is a flag in the flash file, so another process can flip it; it takes effect at
+    // the next exchange of a running command. False when the file cannot be written.
+    bool setPlugged(bool plugged);
     bool isPlugged() const;
-    // What the flasher writes: the version the new image reports. Fails when unplugged.
+    // What the flasher writes: the version the new image reports. Fails when unplugged or when
+    // the file cannot be written.
     bool writeFirmware(const QString &version);
 
     // Fault injection for tests: the nth exchange from now fails (1 = the next one, 0 = none);
@@ -101,9 +114,20 @@ public:
     static QJsonObject toJson(const State &state);
     static bool fromJson(const QJsonObject &json, const QString &model, State &state);
 
+    // How long a command or a writer waits for another program's command.
+    static constexpr int kLockWaitMs = 10'000;
+
 private:
+    enum class Read { Ok, Missing, Damaged };
+    // The file as it is now; a damaged one is kept aside (under the write lock) and reads fresh.
     State load() const;
-    void store(const State &state) const;
+    Read read(State &state) const;
+    void setAside() const;
+    bool store(const State &state) const;
+    // Whether the cable is in now, read again only when the file has been replaced.
+    bool cablePlugged() const;
+    // Read, change and write the file under the board's lock (held already while open).
+    bool update(const std::function<bool(State &)> &change, bool waitForCommand);
     // Writes what the open command changed.
     void flush();
     // One frame as the firmware handles it: false, with state untouched, for a malformed or
@@ -112,10 +136,15 @@ private:
 
     QString m_model;
     QString m_path;
+    mutable flashfile::Lock m_commandLock;  // held by a command, and by writers of the contents
+    mutable flashfile::Lock m_writeLock;    // held by every writer of the file, briefly
+    mutable flashfile::Stamp m_stamp;       // the file as this object last read or wrote it
+    mutable bool m_plugged = true;          // the cable, as of m_stamp
     int m_openDepth = 0;
-    bool m_opened = false;   // the outermost open named this board
+    bool m_opened = false;   // the outermost open named this board and got its lock
     State m_cached;          // the state read at the outermost open, with the command's changes
     bool m_dirty = false;    // m_cached holds changes the file does not have yet
+    std::unique_ptr<flashfile::Replacement> m_pending;  // the next file, from the first change
     int m_failCountdown = 0;
     int m_truncateTo = -1;
     bool m_ignoreWrites = false;

@@ -35,21 +35,57 @@ TEST(SimulatedBoardFlash, ChangesFromAnotherProcessAreSeenAtTheNextCommand)
     EXPECT_EQ(kb.getReportRate(), 4);
 }
 
+// The warnings written while it lives.
+class Warnings
+{
+public:
+    Warnings() : m_previous(qInstallMessageHandler(&Warnings::record)) { instance() = this; }
+    ~Warnings()
+    {
+        qInstallMessageHandler(m_previous);
+        instance() = nullptr;
+    }
+    QStringList lines() const { return m_lines; }
+
+private:
+    static Warnings *&instance()
+    {
+        static Warnings *current = nullptr;
+        return current;
+    }
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg && instance())
+            instance()->m_lines << message;
+    }
+    QtMessageHandler m_previous;
+    QStringList m_lines;
+};
+
 class DamagedFlash : public ::testing::TestWithParam<QByteArray> {};
 
-TEST_P(DamagedFlash, ReadsAsAFreshBoardAndIsRepairedOnTheNextChange)
+TEST_P(DamagedFlash, IsKeptAsideReadsAsAFreshBoardAndIsRepairedOnTheNextChange)
 {
     BoardFixture fx;
+    const QString path = fx.board().flashPath();
     {
-        QFile f(fx.board().flashPath());
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(GetParam());
     }
+    Warnings warnings;
     Keyboard kb;
     EXPECT_EQ(kb.mode(), "TX11A");
     EXPECT_EQ(kb.getAntiShake(), 1);
     EXPECT_TRUE(kb.setAntiShake(0x22));
     EXPECT_EQ(fx.board().state().current.antiShake, 2);
+
+    QFile kept(path + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the damaged file is kept before a fresh board replaces it";
+    EXPECT_EQ(kept.readAll(), GetParam());
+    ASSERT_EQ(warnings.lines().size(), 1) << warnings.lines().join('\n').toStdString();
+    EXPECT_EQ(warnings.lines()[0], "simulated board: " + path + " is not a TX11A flash image; kept it as " + path
+                                       + ".damaged and starting from a fresh board");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFlash, ::testing::Values(

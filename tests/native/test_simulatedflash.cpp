@@ -3,7 +3,16 @@
 #include "device/keyboard.h"
 #include "tests/support/boardfixture.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -16,7 +25,7 @@ TEST(SimulatedFlashText, EveryFieldSurvivesTheFile)
     st.activeProfile = 3;
     st.calibrationMs = 1234;
     st.calibrationKeys = {0x29, 0x04};
-    st.calibrationEndsAt = 1'900'000'000'123;
+    st.calibrationEndsAt = QDateTime::currentMSecsSinceEpoch() + 1000;
     st.current.keyModes[103] = 3;
     st.current.travels[0] = 400;
     st.current.rapidTrigger[0x04] = {30, 40};
@@ -75,6 +84,135 @@ TEST(SimulatedFlashText, ABoardDroppedWhileOpenKeepsWhatItWasTold)
         ASSERT_TRUE(board.exchange(rate, 2, reply, &length));
     }
     EXPECT_EQ(SimulatedBoard(QStringLiteral("TX11A"), path).state().current.reportRate, 8);
+}
+
+bool exchange(SimulatedBoard &board, std::initializer_list<uchar> frame)
+{
+    const std::vector<uchar> bytes(frame);
+    uchar reply[255] = {};
+    uchar length = 255;
+    return board.exchange(bytes.data(), quint32(bytes.size()), reply, &length);
+}
+
+TEST(SimulatedFlashText, ACalibrationEndOutOfRangeIsClamped)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("flash.json");
+    SimulatedBoard board(QStringLiteral("TX11A"), path);
+    QJsonObject json = SimulatedBoard::toJson(board.state());
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    struct { double endsAt; bool calibrating; } cases[] = {{1e300, true}, {9.3e18, true}, {-5, false}, {-1e300, false}};
+    for (const auto &c : cases) {
+        QJsonObject calibration = json["calibration"].toObject();
+        calibration["endsAt"] = c.endsAt;
+        json["calibration"] = calibration;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(json).toJson());
+        f.close();
+        const qint64 endsAt = board.state().calibrationEndsAt;
+        if (c.calibrating) {
+            // never later than a calibration started now would end
+            EXPECT_GE(endsAt, before) << c.endsAt;
+            EXPECT_LE(endsAt, QDateTime::currentMSecsSinceEpoch() + SimulatedBoard::kDefaultCalibrationMs) << c.endsAt;
+        } else {
+            EXPECT_EQ(endsAt, 0) << c.endsAt;
+        }
+        board.open(0x0F39, 0x0D68);
+        EXPECT_EQ(exchange(board, {0x71, 0x00}), !c.calibrating) << c.endsAt;
+        board.close();
+    }
+}
+
+TEST(SimulatedFlashSharing, AChangeFromAnotherProgramWaitsForTheCommandAndIsKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("flash.json");
+    SimulatedBoard board(QStringLiteral("TX11A"), path);
+    board.open(0x0F39, 0x0D68);
+    ASSERT_TRUE(exchange(board, {0x59, 0x23}));
+
+    std::atomic<bool> flashed{false};
+    std::thread flasher([&] {
+        SimulatedBoard other(QStringLiteral("TX11A"), path);
+        flashed = other.writeFirmware(QStringLiteral("V2.0.0"));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(flashed) << "the flasher waits while a command holds the board";
+    ASSERT_TRUE(exchange(board, {0x60, 0x28}));
+    board.close();
+    flasher.join();
+    EXPECT_TRUE(flashed);
+
+    const SimulatedBoard::State st = SimulatedBoard(QStringLiteral("TX11A"), path).state();
+    EXPECT_EQ(st.version, "V2.0.0");
+    EXPECT_EQ(st.current.antiShake, 3);
+    EXPECT_EQ(st.current.reportRate, 8);
+}
+
+TEST(SimulatedFlashSharing, ConcurrentCommandsNeverShowAFreshBoardNorLoseAChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("flash.json");
+    const QString marked = QStringLiteral("V9.9.9");  // tells the board from a fresh one
+    {
+        SimulatedBoard board(QStringLiteral("TX11A"), path);
+        SimulatedBoard::State st = board.state();
+        st.version = marked;
+        board.setState(st);
+    }
+    // Each writer sets the dead zone of its own key to 1, 2, 3 ... in commands of its own.
+    constexpr int kWriters = 6;
+    constexpr int kCommands = 50;
+    const uchar keys[kWriters] = {0x29, 0x04, 0x05, 0x06, 0x07, 0x08};
+    std::atomic<bool> done{false};
+    std::atomic<int> fresh{0};
+    std::thread reader([&] {
+        SimulatedBoard board(QStringLiteral("TX11A"), path);
+        while (!done)
+            if (board.state().version != marked)
+                ++fresh;
+    });
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            SimulatedBoard board(QStringLiteral("TX11A"), path);
+            for (int i = 1; i <= kCommands; ++i) {
+                board.open(0x0F39, 0x0D68);
+                exchange(board, {0x70, keys[w], 0, uchar(i), 0, 0});
+                board.close();
+            }
+        });
+    }
+    for (std::thread &t : writers)
+        t.join();
+    done = true;
+    reader.join();
+
+    EXPECT_EQ(fresh, 0) << "reads that found a fresh or half-written board";
+    const SimulatedBoard::State st = SimulatedBoard(QStringLiteral("TX11A"), path).state();
+    for (uchar key : keys)
+        EXPECT_EQ(st.current.deadZones.count(key) ? st.current.deadZones.at(key) : 0, kCommands) << int(key);
+}
+
+TEST(SimulatedFlashFaults, AFlashThatCannotBeWrittenRefusesTheFrameThatWouldChangeIt)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("state");
+    SimulatedBoard board(QStringLiteral("TX11A"), folder + "/flash.json");
+    board.setState(board.state());
+    board.open(0x0F39, 0x0D68);
+    // The folder goes and a plain file takes its name: nothing can be written there (even by root).
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_TRUE(exchange(board, {0x59, 0x00})) << "a query writes nothing";
+    EXPECT_FALSE(exchange(board, {0x59, 0x23}));
+    EXPECT_EQ(board.state().current.antiShake, 1);
+    EXPECT_TRUE(exchange(board, {0x59, 0x21})) << "a frame that changes nothing needs no flash";
+    board.close();
 }
 
 } // namespace
