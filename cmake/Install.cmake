@@ -81,3 +81,18 @@ foreach(page IN LISTS man_pages)
   install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 add_custom_target(orvanta_man_pages ALL DEPENDS ${man_outputs})
+
+# Copyright and changelog where Debian keeps them, named after the package rather than the
+# project (GNUInstallDirs' DOCDIR would say share/doc/Orvanta).
+set(ORVANTA_MAINTAINER "Orvanta developers <orvanta@velmora.com>" CACHE STRING
+  "Maintainer of the Debian package and author of its changelog, as \"Name <address>\"")
+configure_file(packaging/debian/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/changelog -c > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  COMMENT "Changelog")
+add_custom_target(orvanta_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES packaging/debian/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

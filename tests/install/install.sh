@@ -37,7 +37,8 @@ case $case in
     # Each manual page documents a program of the same name in bin.
     expected=("$udev_dir/70-orvanta.rules" "$top/libexec/orvanta/RO_USB_FD"
       "$top/share/applications/$app_id.desktop" "$top/share/metainfo/$app_id.metainfo.xml"
-      "$top/share/icons/hicolor/scalable/apps/$app_id.svg")
+      "$top/share/icons/hicolor/scalable/apps/$app_id.svg"
+      "$top/share/doc/orvanta/copyright" "$top/share/doc/orvanta/changelog.gz")
     for size in 16 24 32 48 64 128 256; do
       expected+=("$top/share/icons/hicolor/${size}x$size/apps/$app_id.png")
     done
