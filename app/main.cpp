@@ -98,6 +98,9 @@ int main(int argc, char *argv[])
     QObject::connect(workerThread, &QThread::finished, workerThread, &QObject::deleteLater);
 
     const int result = app->exec();
+    // Pages whose building the closing window called off were handed to deleteLater; without
+    // this they would meet the engine's end half made.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     url.reset();
     engine.reset();

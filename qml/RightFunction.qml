@@ -1,14 +1,78 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Window 2.15
 import com.velmora.keyboard 1.0
 
 // The function area below the key view: the message dialog, the tab bar and its five pages,
 // and what the pages share. The pages reach each other's names through this document: the
-// dialog `myDialog`, `myBacklit`, `myAdvancedConfig` and slot 1's summary blocks.
+// dialog `myDialog`, `myBacklit`, `myAdvancedConfig` and the favourites' summary blocks.
+//
+// Only the page the area opens on is built with it. The others are built after the window's
+// first frame, one after another in page order, while frames and input keep coming; a tab
+// clicked before its page exists builds that page at once. Until a page exists its names
+// below are null.
 Item {
     id: functionArea
     objectName: "rightFunction"
+
+    // Performance on NR22A, which has no backlight to set; lighting on the other models.
+    readonly property int openingPage: Keyboard.mode === "NR22A" ? 1 : 0
+    // Set once every page exists.
+    property bool pagesBuilt: false
+    // Set at the first frame: from then on the hidden pages are built.
+    property bool buildingHiddenPages: false
+    // Set when the window closes: pages still under way are dropped, so the engine does not
+    // go down with objects half made.
+    property bool closing: false
+
+    readonly property Item lightingPage: lightingSlot.item
+    readonly property Item myBacklit: lightingSlot.item ? lightingSlot.item.backlit : null
+    readonly property Item performancePage: performanceSlot.item
+    readonly property Item advancedPage: advancedSlot.item
+    readonly property Item myAdvancedConfig: advancedSlot.item ? advancedSlot.item.editor : null
+    readonly property Item favouritesPage: favouritesSlot.item
+    readonly property Item txtFavouritePerformance1: favouritesPage ? favouritesPage.performance1 : null
+    readonly property Item txtFavouriteAdv1: favouritesPage ? favouritesPage.adv1 : null
+    readonly property Item txtFavouritePerformance2: favouritesPage ? favouritesPage.performance2 : null
+    readonly property Item txtFavouriteAdv2: favouritesPage ? favouritesPage.adv2 : null
+    readonly property Item txtFavouritePerformance3: favouritesPage ? favouritesPage.performance3 : null
+    readonly property Item txtFavouriteAdv3: favouritesPage ? favouritesPage.adv3 : null
+    readonly property Item txtFavouritePerformance4: favouritesPage ? favouritesPage.performance4 : null
+    readonly property Item txtFavouriteAdv4: favouritesPage ? favouritesPage.adv4 : null
+    readonly property Item otherPage: otherSlot.item
+
+    readonly property var pageSlots: [lightingSlot, performanceSlot, advancedSlot, favouritesSlot, otherSlot]
+
+    // Builds the next page not yet built, in page order; the pages call it again as each one
+    // is done. A page being built asynchronously is waited for, so the board sees each page's
+    // creation queries in page order.
+    function buildNextPage() {
+        if (!buildingHiddenPages || closing)
+            return
+        for (const slot of pageSlots) {
+            if (slot.status === Loader.Ready || slot.status === Loader.Error)
+                continue
+            if (!slot.active)
+                slot.active = true
+            return
+        }
+        pagesBuilt = true
+    }
+
+    // Page `index` now: built synchronously, or finished at once if it is being built.
+    function buildPage(index) {
+        const slot = pageSlots[index]
+        slot.asynchronous = false
+        slot.active = true
+    }
+
+    // The tabs' myBacklit.clearBacklitEffect(): before the lighting page exists nothing has
+    // touched the key view's preview, so there is nothing to clear.
+    function clearLightingPreview() {
+        if (myBacklit)
+            myBacklit.clearBacklitEffect()
+    }
 
     function showMessage(text) {
         myDialog.content = text
@@ -19,11 +83,12 @@ Item {
     // then the selection cleared, then the travels read again (a summary built afterwards
     // describes what the board holds now).
     function openTab(index) {
+        buildPage(index)
         switch (index) {
         case 0:
             currentFun = MyFun.Fun.BacklitConfig
             resetAllKey()
-            myBacklit.clearBacklitEffect()
+            clearLightingPreview()
             getTouchDeepValue()
             break
         case 1:
@@ -31,7 +96,7 @@ Item {
             console.log(Diagnostics.ui, "currentFun:", currentFun)
             resetAllKey()
             getTouchDeepValue()
-            myBacklit.clearBacklitEffect()
+            clearLightingPreview()
             break
         case 2:
             currentFun = MyFun.Fun.AdvancedConfig
@@ -39,13 +104,13 @@ Item {
             resetAllKey()
             myAdvancedConfig.onDefualtFocus()
             getMultiCodeKey()
-            myBacklit.clearBacklitEffect()
+            clearLightingPreview()
             getTouchDeepValue()
             break
         case 3:
             currentFun = MyFun.Fun.FavouriteConfig
             resetAllKey()
-            myBacklit.clearBacklitEffect()
+            clearLightingPreview()
             getTouchDeepValue()
             txtFavouritePerformance1.text = ""
             txtFavouriteAdv1.text = ""
@@ -140,12 +205,44 @@ Item {
                 return
             // NR22A has no backlight to set.
             lightingTab.enabled = false
-            lightingPage.enabled = false
+            lightingSlot.enabled = false
             performancePage.useFullSizeRanges()
             currentIndex = 1
             // As if the tab had been clicked, so that the keys show, and a set sends, the
             // travels the board holds. The key view registers its buttons after this runs.
             Qt.callLater(functionArea.openTab, 1)
+        }
+    }
+
+    // One page of the stack: built with the function area when it is the opening page, else
+    // when buildNextPage() or a click on its tab asks for it.
+    component PageSlot: Loader {
+        property int page
+
+        active: page === functionArea.openingPage
+        asynchronous: page !== functionArea.openingPage
+        onLoaded: functionArea.buildNextPage()
+    }
+
+    Connections {
+        target: functionArea.Window.window
+        enabled: !functionArea.buildingHiddenPages
+
+        function onFrameSwapped() {
+            functionArea.buildingHiddenPages = true
+            functionArea.buildNextPage()
+        }
+    }
+
+    Connections {
+        target: functionArea.Window.window
+
+        function onClosing() {
+            functionArea.closing = true
+            for (const slot of functionArea.pageSlots) {
+                if (slot.status === Loader.Loading)
+                    slot.active = false
+            }
         }
     }
 
@@ -157,95 +254,124 @@ Item {
         anchors.bottom: parent.bottom
         currentIndex: tabBar.currentIndex
 
-        Item {
-            id: lightingPage
-            objectName: "lightingPage"
+        PageSlot {
+            id: lightingSlot
+            page: 0
+            sourceComponent: Item {
+                id: lightingPage
+                objectName: "lightingPage"
 
-            MyBacklit2 {
-                id: myBacklit
-            }
-        }
+                readonly property Item backlit: myBacklit
 
-        PerformancePage {
-            id: performancePage
-        }
-
-        Rectangle {
-            id: advancedPage
-            objectName: "advancedPage"
-            color: MySkin.surface
-
-            AdvancedConfig {
-                id: myAdvancedConfig
-            }
-        }
-
-        Rectangle {
-            id: favouritesPage
-            objectName: "favouritesPage"
-            color: MySkin.pageBackground
-
-            Row {
-                y: 5
-                x: 20
-                spacing: 20
-
-                FavouritePanel {
-                    width: favouritesPage.width * 0.2
-                    height: favouritesPage.height * 0.95
-                    slot: 1
-                    title: qsTr("自定义档案1")
-                    performBlock: txtFavouritePerformance1
-                    advBlock: txtFavouriteAdv1
-                    FavouriteHeading { text: qsTr("性能") }
-                    FavouriteBlock { id: txtFavouritePerformance1; objectName: "txtFavouritePerformance1" }
-                    FavouriteHeading { text: qsTr("高级配置") }
-                    FavouriteBlock { id: txtFavouriteAdv1; objectName: "txtFavouriteAdv1" }
-                }
-
-                FavouritePanel {
-                    width: favouritesPage.width * 0.2
-                    height: favouritesPage.height * 0.95
-                    slot: 2
-                    title: qsTr("自定义档案2")
-                    performBlock: txtFavouritePerformance2
-                    advBlock: txtFavouriteAdv2
-                    FavouriteHeading { text: qsTr("性能") }
-                    FavouriteBlock { id: txtFavouritePerformance2; objectName: "txtFavouritePerformance2" }
-                    FavouriteHeading { text: qsTr("高级配置") }
-                    FavouriteBlock { id: txtFavouriteAdv2; objectName: "txtFavouriteAdv2" }
-                }
-
-                FavouritePanel {
-                    width: favouritesPage.width * 0.2
-                    height: favouritesPage.height * 0.95
-                    slot: 3
-                    title: qsTr("自定义档案3")
-                    performBlock: txtFavouritePerformance3
-                    advBlock: txtFavouriteAdv3
-                    FavouriteHeading { text: qsTr("性能") }
-                    FavouriteBlock { id: txtFavouritePerformance3; objectName: "txtFavouritePerformance3" }
-                    FavouriteHeading { text: qsTr("高级配置") }
-                    FavouriteBlock { id: txtFavouriteAdv3; objectName: "txtFavouriteAdv3" }
-                }
-
-                FavouritePanel {
-                    width: favouritesPage.width * 0.2
-                    height: favouritesPage.height * 0.95
-                    slot: 4
-                    title: qsTr("自定义档案4")
-                    performBlock: txtFavouritePerformance4
-                    advBlock: txtFavouriteAdv4
-                    FavouriteHeading { text: qsTr("性能") }
-                    FavouriteBlock { id: txtFavouritePerformance4; objectName: "txtFavouritePerformance4" }
-                    FavouriteHeading { text: qsTr("高级配置") }
-                    FavouriteBlock { id: txtFavouriteAdv4; objectName: "txtFavouriteAdv4" }
+                MyBacklit2 {
+                    id: myBacklit
                 }
             }
         }
 
-        OtherPage {
-            id: otherPage
+        PageSlot {
+            id: performanceSlot
+            page: 1
+            sourceComponent: PerformancePage {}
+        }
+
+        PageSlot {
+            id: advancedSlot
+            page: 2
+            sourceComponent: Rectangle {
+                id: advancedPage
+                objectName: "advancedPage"
+                color: MySkin.surface
+
+                readonly property Item editor: myAdvancedConfig
+
+                AdvancedConfig {
+                    id: myAdvancedConfig
+                }
+            }
+        }
+
+        PageSlot {
+            id: favouritesSlot
+            page: 3
+            sourceComponent: Rectangle {
+                id: favouritesPage
+                objectName: "favouritesPage"
+                color: MySkin.pageBackground
+
+                readonly property Item performance1: txtFavouritePerformance1
+                readonly property Item adv1: txtFavouriteAdv1
+                readonly property Item performance2: txtFavouritePerformance2
+                readonly property Item adv2: txtFavouriteAdv2
+                readonly property Item performance3: txtFavouritePerformance3
+                readonly property Item adv3: txtFavouriteAdv3
+                readonly property Item performance4: txtFavouritePerformance4
+                readonly property Item adv4: txtFavouriteAdv4
+
+                Row {
+                    y: 5
+                    x: 20
+                    spacing: 20
+
+                    FavouritePanel {
+                        width: favouritesPage.width * 0.2
+                        height: favouritesPage.height * 0.95
+                        slot: 1
+                        title: qsTr("自定义档案1")
+                        performBlock: txtFavouritePerformance1
+                        advBlock: txtFavouriteAdv1
+                        FavouriteHeading { text: qsTr("性能") }
+                        FavouriteBlock { id: txtFavouritePerformance1; objectName: "txtFavouritePerformance1" }
+                        FavouriteHeading { text: qsTr("高级配置") }
+                        FavouriteBlock { id: txtFavouriteAdv1; objectName: "txtFavouriteAdv1" }
+                    }
+
+                    FavouritePanel {
+                        width: favouritesPage.width * 0.2
+                        height: favouritesPage.height * 0.95
+                        slot: 2
+                        title: qsTr("自定义档案2")
+                        performBlock: txtFavouritePerformance2
+                        advBlock: txtFavouriteAdv2
+                        FavouriteHeading { text: qsTr("性能") }
+                        FavouriteBlock { id: txtFavouritePerformance2; objectName: "txtFavouritePerformance2" }
+                        FavouriteHeading { text: qsTr("高级配置") }
+                        FavouriteBlock { id: txtFavouriteAdv2; objectName: "txtFavouriteAdv2" }
+                    }
+
+                    FavouritePanel {
+                        width: favouritesPage.width * 0.2
+                        height: favouritesPage.height * 0.95
+                        slot: 3
+                        title: qsTr("自定义档案3")
+                        performBlock: txtFavouritePerformance3
+                        advBlock: txtFavouriteAdv3
+                        FavouriteHeading { text: qsTr("性能") }
+                        FavouriteBlock { id: txtFavouritePerformance3; objectName: "txtFavouritePerformance3" }
+                        FavouriteHeading { text: qsTr("高级配置") }
+                        FavouriteBlock { id: txtFavouriteAdv3; objectName: "txtFavouriteAdv3" }
+                    }
+
+                    FavouritePanel {
+                        width: favouritesPage.width * 0.2
+                        height: favouritesPage.height * 0.95
+                        slot: 4
+                        title: qsTr("自定义档案4")
+                        performBlock: txtFavouritePerformance4
+                        advBlock: txtFavouriteAdv4
+                        FavouriteHeading { text: qsTr("性能") }
+                        FavouriteBlock { id: txtFavouritePerformance4; objectName: "txtFavouritePerformance4" }
+                        FavouriteHeading { text: qsTr("高级配置") }
+                        FavouriteBlock { id: txtFavouriteAdv4; objectName: "txtFavouriteAdv4" }
+                    }
+                }
+            }
+        }
+
+        PageSlot {
+            id: otherSlot
+            page: 4
+            sourceComponent: OtherPage {}
         }
     }
 }

@@ -29,9 +29,15 @@ TestCase {
         window.requestActivate()
         tryCompare(Qt.application, "state", Qt.ApplicationActive)
         waitForRendering(window.contentItem)
+        waitForPages()
         // NR22A opens on the performance tab once the key view has its buttons.
         if (fullSize)
             tryCompare(window, "currentFun", MyFun.Fun.TouchConfig)
+    }
+
+    // The pages other than the opening one are built after the first frame.
+    function waitForPages() {
+        tryVerify(() => area.pagesBuilt, 5000, "every page of the function area built")
     }
 
     // A new main page in the same window, as after a start with the board as it is now. The
@@ -48,6 +54,7 @@ TestCase {
         compare(buttons.length, keyCount)
         compare(Keyboard.usKeyList.length, keyCount)
         waitForRendering(window.contentItem)
+        waitForPages()
         if (fullSize)
             tryCompare(window, "currentFun", MyFun.Fun.TouchConfig)
     }

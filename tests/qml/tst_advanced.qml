@@ -38,6 +38,8 @@ TestCase {
         verify(window, component.errorString())
         page = findChild(window.contentItem, "mainPage")
         verify(page)
+        const area = findChild(page, "rightFunction")
+        tryVerify(() => area.pagesBuilt, 5000, "every page of the function area built")
         editor = findChild(page, "advancedConfig")
         verify(editor, "the editor sits in the advanced page")
         dialog = findChild(page, "myDialog")

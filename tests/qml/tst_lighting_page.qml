@@ -20,6 +20,9 @@ TestCase {
         const component = Qt.createComponent("qrc:/App.qml")
         window = component.createObject(null)
         verify(window, component.errorString())
+        // On NR22A the lighting page is a hidden one, built after the first frame.
+        const area = findChild(window.contentItem, "rightFunction")
+        tryVerify(() => area.pagesBuilt, 5000, "every page of the function area built")
         startFrames = TestBoard.frames()
         panel = findChild(window.contentItem, "myBacklit")
         keyView = findChild(window.contentItem, "myRightKeyboard")

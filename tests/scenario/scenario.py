@@ -461,15 +461,16 @@ class Scenario:
         # The main page reads the board as it comes up: anti-shake level and report rate.
         self.wait_frames("the main page's first readings and settings", r"^xfer 61 ", count=2)
         self.wait_idle()
-        # The main page reads the version, report rate and anti-shake level as it is made, and
-        # the lighting page sends its middle brightness and speed.
+        # The lighting page, shown first, sends its middle brightness and speed as it is made;
+        # the pages built after the first frame read the report rate and anti-shake level
+        # (performance) and the version (other settings), in page order.
         self.expect_lines("the main page's start", [
             "find -> 3432 TX11A",
-            "open 0f39 0d68", "version -> V1.0.3", "close",
+            "open 0f39 0d68", "xfer 61 00 33 -> ok 2 00 00", "close",
+            "open 0f39 0d68", "xfer 61 22 00 -> ok 2 00 00", "close",
             "open 0f39 0d68", "xfer 60 00 -> ok 3 00 00 01", "close",
             "open 0f39 0d68", "xfer 59 00 -> ok 3 00 00 01", "close",
-            "open 0f39 0d68", "xfer 61 00 33 -> ok 2 00 00", "close",
-            "open 0f39 0d68", "xfer 61 22 00 -> ok 2 00 00", "close"])
+            "open 0f39 0d68", "version -> V1.0.3", "close"])
 
     def travels(self):
         self.tab("performance")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up checks of the built program: startup.sh PROGRAM CASE
 #   board      --simulate=NR22A to its first frame: exit 0, the trace starts with the discovery,
-#              the missing translation is reported
+#              the missing translation is reported, no warning although the window closes
+#              while the hidden pages are being built
 #   timeline   ORVANTA_EXIT_AFTER_FIRST_FRAME=pages on TX11A: every start-up mark, in the order of
 #              a start, and exit 0 once the hidden pages are built
 #   badroot    a root document that does not compile: exit code 255 (-1)
@@ -41,6 +42,10 @@ case $case in
     expect_out "failed to load translation file"
     expect_out "pid:3080,mode:NR22A"
     expect_out "first frame after"
+    # Closed while the hidden pages are still being built: nothing half made or failing.
+    if grep -E "There are still|qrc:/|Warning|Error" "$work/out.txt"; then
+      fail "warnings at exit"
+    fi
     first=$(head -n 1 "$work/trace.txt")
     [[ "$first" == "find -> 3080 NR22A" ]] || fail "first trace line \"$first\""
     ;;
