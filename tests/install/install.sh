@@ -98,23 +98,42 @@ case $case in
     image=$build/firmware/TX11A-V1.0.4.bin
     [[ -f $image ]] || fail "no sample image $image"
     export ORVANTA_BOARD_STATE=$work/flash.json ORVANTA_TRACE=$work/trace.txt
+    # The program's own window first, so its installed QML modules and discovery are shown to
+    # work; at its first frame the update goes through Keyboard as the other-settings tab sends it.
     cat >"$work/update.qml" <<QML
 import QtQuick 2.15
 import com.velmora.keyboard 1.0
 
 QtObject {
-    Component.onCompleted: {
-        Keyboard.getCurrentKeyboard()
+    property var window
+    property bool done: false
+
+    function update() {
+        if (done)
+            return
+        done = true
         var before = Keyboard.getFirmwareVer()
         var ok = Keyboard.updateFirmware("file://$image", 0x0D68)
         var after = Keyboard.getFirmwareVer()
         console.log("update: " + before + " " + ok + " " + after)
         Qt.exit(ok ? 0 : 1)
     }
+
+    Component.onCompleted: {
+        var app = Qt.createComponent("qrc:/App.qml")
+        if (app.status !== Component.Ready) {
+            console.log("App.qml: " + app.errorString())
+            Qt.exit(3)
+            return
+        }
+        window = app.createObject(null)
+        window.frameSwapped.connect(function () { Qt.callLater(update) })
+    }
 }
 QML
     (cd "$work" && ORVANTA_ROOT_URL=file://$work/update.qml timeout 60 "$top/bin/orvanta" --simulate=TX11A) >"$work/out.txt" 2>&1
     rc=$?
+    grep -qF "pid:3432,mode:TX11A" "$work/out.txt" || { cat "$work/out.txt"; fail "the window did not find the board"; }
     grep -qF "update: V1.0.3 true V1.0.4" "$work/out.txt" || { cat "$work/out.txt"; fail "the update did not go through (exit $rc)"; }
     [[ $rc -eq 0 ]] || { cat "$work/out.txt"; fail "exit $rc"; }
     # The program wrote nothing into its installed tree.
