@@ -288,6 +288,26 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureSize, ::testing::Values(
     PictureCase{"icons/switch_over.png", 600, 183, PictureCase::HasClear}),
     [](const auto &info) { return QString::fromLatin1(info.param.path).section('/', -1).section('.', 0, 0).toStdString(); });
 
+// The boot page shows the plug picture on the page's own background: whatever reaches the
+// picture's edge is cut off square there, so its outermost pixels are all clear.
+TEST(PlugPicture, NothingRunsIntoItsEdge)
+{
+    const QImage img = committed(QStringLiteral("icons/plug.png"));
+    ASSERT_FALSE(img.isNull());
+    std::vector<std::string> touching;
+    const auto check = [&](int x, int y) {
+        if (qAlpha(img.pixel(x, y)) != 0 && touching.size() < 10)
+            touching.push_back(std::to_string(x) + "," + std::to_string(y));
+    };
+    for (int x = 0; x < img.width(); ++x)
+        for (int y : {0, 1, img.height() - 2, img.height() - 1})
+            check(x, y);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x : {0, 1, img.width() - 2, img.width() - 1})
+            check(x, y);
+    EXPECT_TRUE(touching.empty()) << joined(touching);
+}
+
 // The first frame's pictures as prepared at the size shown (images/shown/), and at twice that:
 // the sizes the views show them at, and the same picture as the original, so a change of the
 // artwork cannot leave them behind.

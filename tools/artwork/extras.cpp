@@ -184,17 +184,29 @@ QImage plugPicture()
         p.drawPath(chevron);
     }
 
-    // The cable, leaving the picture at the lower right.
+    // The cable, running off to the lower right. It fades out before the picture's edge, which
+    // would otherwise cut it off square on the page.
     QPainterPath cable;
     cable.moveTo(cx, 1030);
     cable.cubicTo(cx, 1160, cx + 170, 1180, cx + 300, 1220);
     cable.cubicTo(cx + 380, 1245, cx + 420, 1262, cx + 460, 1300);
-    p.setPen(QPen(QColor(0x0E, 0x0E, 0x11), 86, Qt::SolidLine, Qt::FlatCap));
-    p.drawPath(cable);
-    p.setPen(QPen(QColor(0x2A, 0x2C, 0x32), 70, Qt::SolidLine, Qt::FlatCap));
-    p.drawPath(cable);
-    p.setPen(QPen(QColor(255, 255, 255, 40), 10, Qt::SolidLine, Qt::FlatCap));
-    p.drawPath(cable.translated(-16, -6));
+    QImage cableLayer = blankImage(img.width(), img.height());
+    {
+        QPainter c(&cableLayer);
+        setupPainter(c);
+        c.setPen(QPen(QColor(0x0E, 0x0E, 0x11), 86, Qt::SolidLine, Qt::FlatCap));
+        c.drawPath(cable);
+        c.setPen(QPen(QColor(0x2A, 0x2C, 0x32), 70, Qt::SolidLine, Qt::FlatCap));
+        c.drawPath(cable);
+        c.setPen(QPen(QColor(255, 255, 255, 40), 10, Qt::SolidLine, Qt::FlatCap));
+        c.drawPath(cable.translated(-16, -6));
+        QLinearGradient fade(0, 1120, 0, 1240);
+        fade.setColorAt(0, QColor(0, 0, 0, 255));
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        c.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        c.fillRect(cableLayer.rect(), fade);
+    }
+    p.drawImage(0, 0, cableLayer);
 
     // Strain relief with its ribs.
     QPainterPath relief;
