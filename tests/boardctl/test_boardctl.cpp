@@ -128,16 +128,44 @@ TEST(BoardCtl, BadArgumentsChangeNothing)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tx.json"));
-    for (const QStringList &args : {QStringList{"--state", file, "--model", "K99", "unplug"},
-                                    QStringList{"--state", file, "eject"},
-                                    QStringList{"--state", file},
-                                    QStringList{"--state", file, "unplug", "plug"},
-                                    QStringList{"--state"}}) {
-        const ToolRun run = boardctl(args);
-        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String("Usage: orvanta-board"))) << args.join(' ').toStdString();
+    const struct { QStringList args; const char *message; } cases[] = {
+        {{"--state", file, "--model", "K99", "unplug"}, "unknown model (choose TX11A, TX11B, PL33 or NR22A)"},
+        {{"--state", file, "eject"}, "say plug, unplug or status"},
+        {{"--state", file}, "say plug, unplug or status"},
+        {{"--state", file, "unplug", "plug"}, "unexpected argument"},
+        {{"--state", file, "-x", "unplug"}, "unexpected argument"},
+        {{"--state", file, "--force", "unplug"}, "unexpected argument"},
+        {{"--state", file, "-model", "TX11A", "unplug"}, "unexpected argument"},
+        {{"--state"}, "--state needs a value"},
+        {{"--state", file, "unplug", "--model"}, "--model needs a value"},
+    };
+    for (const auto &c : cases) {
+        const ToolRun run = boardctl(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("orvanta-board: %1\nUsage: orvanta-board ").arg(c.message)))
+            << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(file));
+
+    for (const char *help : {"--help", "-h"}) {
+        const ToolRun run = boardctl({"--state", file, help, "unplug"});
+        EXPECT_EQ(run.exitCode, 0) << help;
+        EXPECT_TRUE(run.out.startsWith(QLatin1String("Usage: orvanta-board [--model MODEL] [--state FILE] plug|unplug|status\n")))
+            << run.out.toStdString();
+        EXPECT_TRUE(run.out.endsWith(QLatin1String("  --help         show this text and exit\n")));
+    }
+    EXPECT_FALSE(QFile::exists(file)) << "--help does nothing else";
+}
+
+TEST(BoardCtl, ALaterOptionWinsOverAnEarlierOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tx.json"));
+    const ToolRun run = boardctl({"--model", "NR22A", "--state", dir.filePath("other.json"), "--model=pl33", "--state=" + file, "unplug"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "PL33 unplugged (" + file + ")\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("other.json")));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // orvanta-board [--model MODEL] [--state FILE] plug|unplug|status
 //
-// The simulated board keeps its plugged flag in its flash file, which discovery and every
-// open read; flipping it here is how a user plugs the board in while the program runs.
+// The simulated board keeps its plugged flag in its flash file, which discovery reads and every
+// exchange checks; flipping it here is how a user plugs the board in while the program runs.
 #include "device/models.h"
 #include "device/simulatedboard.h"
 
-#include <QString>
+#include <QCommandLineParser>
+#include <QStringList>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -20,47 +20,56 @@ const char kUsage[] =
     "                 else $XDG_STATE_HOME/orvanta/MODEL.json)\n"
     "  --help         show this text and exit\n";
 
-int usageError(const char *message)
+int usageError(const QString &message)
 {
-    std::fprintf(stderr, "orvanta-board: %s\n%s", message, kUsage);
+    std::fprintf(stderr, "orvanta-board: %s\n%s", qPrintable(message), kUsage);
     return 2;
+}
+
+// The parser's complaint in our words: a missing value names its option, anything else is
+// an argument we do not take.
+QString parseError(const QCommandLineParser &parser, const QStringList &valued)
+{
+    for (const QString &name : valued)
+        if (parser.errorText().contains(QLatin1String("'--") + name + QLatin1Char('\'')))
+            return QStringLiteral("--%1 needs a value").arg(name);
+    return QStringLiteral("unexpected argument");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QString model = qEnvironmentVariable("ORVANTA_SIMULATE");
-    QString path = qEnvironmentVariable("ORVANTA_BOARD_STATE");
-    QString command;
-    for (int i = 1; i < argc; ++i) {
-        const char *a = argv[i];
-        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (std::strcmp(a, "--model") == 0) {
-            if (++i >= argc)
-                return usageError("--model needs a value");
-            model = QString::fromLocal8Bit(argv[i]);
-        } else if (std::strcmp(a, "--state") == 0) {
-            if (++i >= argc)
-                return usageError("--state needs a value");
-            path = QString::fromLocal8Bit(argv[i]);
-        } else if (std::strncmp(a, "--model=", 8) == 0) {
-            model = QString::fromLocal8Bit(a + 8);
-        } else if (std::strncmp(a, "--state=", 8) == 0) {
-            path = QString::fromLocal8Bit(a + 8);
-        } else if (command.isEmpty() && a[0] != '-') {
-            command = QString::fromLocal8Bit(a);
-        } else {
-            return usageError("unexpected argument");
-        }
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption modelOption(QStringLiteral("model"), QString(), QStringLiteral("MODEL"));
+    const QCommandLineOption stateOption(QStringLiteral("state"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, modelOption, stateOption});
+    if (!parser.parse(args))
+        return usageError(parseError(parser, {QStringLiteral("model"), QStringLiteral("state")}));
+    if (parser.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return usageError(QStringLiteral("unexpected argument"));
+
+    // The last --model or --state given wins; the environment gives the defaults.
+    QString model = parser.isSet(modelOption) ? parser.values(modelOption).constLast()
+                                              : qEnvironmentVariable("ORVANTA_SIMULATE");
+    QString path = parser.isSet(stateOption) ? parser.values(stateOption).constLast()
+                                             : qEnvironmentVariable("ORVANTA_BOARD_STATE");
+    const QString command = positional.value(0);
     model = model.isEmpty() ? QStringLiteral("TX11A") : model.toUpper();
     if (!models::byName(model))
-        return usageError("unknown model (choose TX11A, TX11B, PL33 or NR22A)");
+        return usageError(QStringLiteral("unknown model (choose TX11A, TX11B, PL33 or NR22A)"));
     if (command != QLatin1String("plug") && command != QLatin1String("unplug") && command != QLatin1String("status"))
-        return usageError("say plug, unplug or status");
+        return usageError(QStringLiteral("say plug, unplug or status"));
     if (path.isEmpty())
         path = SimulatedBoard::defaultFlashPath(model);
 
@@ -71,8 +80,7 @@ int main(int argc, char **argv)
         return 0;
     }
     const bool plug = command == QLatin1String("plug");
-    board.setPlugged(plug);
-    if (board.isPlugged() != plug) {
+    if (!board.setPlugged(plug)) {
         std::fprintf(stderr, "orvanta-board: cannot write %s\n", qPrintable(path));
         return 1;
     }
