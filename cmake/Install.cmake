@@ -7,20 +7,31 @@ set(ORVANTA_APP_ID com.velmora.Orvanta)
 target_compile_definitions(orvanta PRIVATE ORVANTA_APP_ID="${ORVANTA_APP_ID}")
 
 # The flasher is a helper of the application, not a command for users: it lives in a private
-# folder, which the application finds from its own folder whatever the prefix.
-set(ORVANTA_PRIVATE_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvanta)
-file(RELATIVE_PATH ORVANTA_PRIVATE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBEXECDIR}/orvanta)
+# folder, which the application finds from its own folder whatever the prefix. Windows
+# programs keep their helpers beside them.
+if(WIN32)
+  set(ORVANTA_PRIVATE_DIR ${CMAKE_INSTALL_BINDIR})
+else()
+  set(ORVANTA_PRIVATE_DIR ${CMAKE_INSTALL_LIBEXECDIR}/orvanta)
+endif()
+file(RELATIVE_PATH ORVANTA_PRIVATE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${ORVANTA_PRIVATE_DIR})
 target_compile_definitions(orvanta_core PRIVATE ORVANTA_PRIVATE_PROGRAM_DIR="${ORVANTA_PRIVATE_FROM_BIN}")
 
 install(TARGETS orvanta orvanta-board RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS RO_USB_FD RUNTIME DESTINATION ${ORVANTA_PRIVATE_DIR})
+
+# The rest is the desktop integration of Linux systems.
+if(WIN32 OR APPLE)
+  return()
+endif()
 
 # The udev rule belongs where the system's udev reads its packaged rules: udev's own folder for
 # an install into /usr (a distribution's package), else lib/udev/rules.d below the prefix, which
 # udev reads for /usr/local and which never needs root for a prefix in the user's home.
 if(NOT ORVANTA_UDEV_RULES_DIR)
   set(ORVANTA_UDEV_RULES_DIR lib/udev/rules.d)
-  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  find_package(PkgConfig QUIET)
+  if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND PKG_CONFIG_FOUND)
     pkg_get_variable(udev_dir udev udevdir)
     if(udev_dir)
       set(ORVANTA_UDEV_RULES_DIR ${udev_dir}/rules.d)
