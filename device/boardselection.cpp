@@ -3,31 +3,35 @@
 #include "device/logging.h"
 #include "device/simulatedboard.h"
 #include "device/tracingusbaccess.h"
-
-#ifdef Q_OS_WIN
 #include "device/vendorusbaccess.h"
-#endif
 
 #include <QDir>
 
-namespace {
-
-// On Windows the maker's own libraries answer when both load; otherwise the program's backend
-// for real boards (hidapi), where it has one. Null leaves no board to answer.
-std::unique_ptr<UsbAccess> realBoardsBackend(const BoardBackend::RealBoards &fallback)
+std::unique_ptr<UsbAccess> chooseRealBoards(std::unique_ptr<VendorUsbAccess> vendorLibraries,
+                                            const BoardBackend::RealBoards &fallback)
 {
-#ifdef Q_OS_WIN
-    auto vendorLibraries = std::make_unique<VendorUsbAccess>();
-    if (vendorLibraries->loaded()) {
-        qCDebug(lcUsb).noquote() << "USB backend: vendor libraries" << vendorLibraries->description();
-        return vendorLibraries;
+    if (vendorLibraries) {
+        if (vendorLibraries->loaded()) {
+            qCDebug(lcUsb).noquote() << "USB backend: vendor libraries" << vendorLibraries->description();
+            return vendorLibraries;
+        }
+        qCDebug(lcUsb).noquote() << "vendor libraries not used:" << vendorLibraries->error();
     }
-    qCDebug(lcUsb).noquote() << "vendor libraries not used:" << vendorLibraries->error();
-#endif
     std::unique_ptr<UsbAccess> board = fallback ? fallback() : nullptr;
     if (!board)
         qCDebug(lcUsb) << "USB backend: none, no board can be reached";
     return board;
+}
+
+namespace {
+
+std::unique_ptr<UsbAccess> realBoardsBackend(const BoardBackend::RealBoards &fallback)
+{
+#ifdef Q_OS_WIN
+    return chooseRealBoards(std::make_unique<VendorUsbAccess>(), fallback);
+#else
+    return chooseRealBoards(nullptr, fallback);
+#endif
 }
 
 } // namespace

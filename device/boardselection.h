@@ -40,3 +40,11 @@ private:
     std::unique_ptr<UsbAccess> m_trace;
     UsbAccess *m_top = nullptr;
 };
+
+class VendorUsbAccess;
+
+// Real boards: the maker's libraries when they loaded (on Windows the program tries them first;
+// elsewhere it passes null), else what fallback makes; null when neither answers. The debug
+// output says which backend answers, or why the libraries were not used.
+std::unique_ptr<UsbAccess> chooseRealBoards(std::unique_ptr<VendorUsbAccess> vendorLibraries,
+                                            const BoardBackend::RealBoards &fallback);

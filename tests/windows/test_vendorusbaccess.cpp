@@ -2,6 +2,7 @@
 // functions linked in: what reaches the libraries is exactly what the commands mean to pass
 // (product identifiers in order, zeroed buffers, the preset reply length, the version read
 // while the board is open), and the protocol trace reads as for any other backend.
+#include "device/boardselection.h"
 #include "device/keyboard.h"
 #include "device/pause.h"
 #include "device/tracingusbaccess.h"
@@ -133,6 +134,47 @@ TEST_F(VendorBackend, TraceReadsAsForEveryBackend)
     EXPECT_EQ(lines, QStringList({"find -> 3432 TX11A", "open 0f39 0d68", "xfer 59 00 -> ok 3 00 00 02",
                                   "close", "open 0f39 0d68", "xfer 60 21 -> fail", "close",
                                   "open 0f39 0d68", "version -> V1.0.3", "close"}));
+}
+
+// The order on Windows: the maker's libraries when they load, else the program's fallback
+// (hidapi), else no board; each choice said in the debug output.
+TEST(RealBoards, LibrariesFirstThenFallbackThenNone)
+{
+    bool fallbackMade = false;
+    const BoardBackend::RealBoards fallback = [&fallbackMade]() -> std::unique_ptr<UsbAccess> {
+        fallbackMade = true;
+        return std::make_unique<VendorUsbAccess>(standIn());   // any backend that is not the first
+    };
+
+    {
+        DebugLines debug;
+        auto loaded = std::make_unique<VendorUsbAccess>(standIn());
+        UsbAccess *const expected = loaded.get();
+        EXPECT_EQ(chooseRealBoards(std::move(loaded), fallback).get(), expected);
+        EXPECT_FALSE(fallbackMade);
+        EXPECT_EQ(debug.startingWith("USB backend:"),
+                  QStringList{"USB backend: vendor libraries RoUsbProductionApi.dll, VarnUSBDll.dll"});
+    }
+    {
+        DebugLines debug;
+        auto board = chooseRealBoards(std::make_unique<VendorUsbAccess>(), fallback);
+        EXPECT_TRUE(board);
+        EXPECT_TRUE(fallbackMade);
+        EXPECT_EQ(debug.lines(), QStringList{"vendor libraries not used: " + VendorUsbAccess().error()});
+    }
+    {
+        DebugLines debug;
+        EXPECT_FALSE(chooseRealBoards(std::make_unique<VendorUsbAccess>(), {}));
+        EXPECT_EQ(debug.startingWith("USB backend:"), QStringList{"USB backend: none, no board can be reached"});
+    }
+    {
+        // Off Windows the libraries are not tried at all.
+        DebugLines debug;
+        fallbackMade = false;
+        EXPECT_TRUE(chooseRealBoards(nullptr, fallback));
+        EXPECT_TRUE(fallbackMade);
+        EXPECT_EQ(debug.lines(), QStringList());
+    }
 }
 
 #ifndef _WIN32
