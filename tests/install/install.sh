@@ -5,6 +5,7 @@
 #             every manual page listing exactly the options its program's --help lists
 #   firmware  the installed program, run from its prefix against the simulated board, finds
 #             the flasher in its private folder and updates the board's firmware
+#   firmware-x the same on the X display given in DISPLAY (tests/qml/with_xvfb.sh makes one)
 # The tree goes into a temporary DESTDIR under a prefix the build was not configured for, so
 # nothing may depend on where the build tree or the configured prefix is.
 set -uo pipefail
@@ -19,7 +20,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+if [[ $case == *-x ]]; then
+  [[ -n ${DISPLAY:-} ]] || fail "no X display"
+  unset QT_QPA_PLATFORM QT_QUICK_BACKEND
+  case=${case%-x}
+  platform=xcb
+else
+  export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+  platform=offscreen
+fi
 export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset ORVANTA_SIMULATE ORVANTA_BOARD_STATE ORVANTA_TRACE ORVANTA_FLASHER ORVANTA_ROOT_URL ORVANTA_EXIT_AFTER_FIRST_FRAME
@@ -115,7 +124,7 @@ QtObject {
         var before = Keyboard.getFirmwareVer()
         var ok = Keyboard.updateFirmware("file://$image", 0x0D68)
         var after = Keyboard.getFirmwareVer()
-        console.log("update: " + before + " " + ok + " " + after)
+        console.log("update on " + Qt.platform.pluginName + ": " + before + " " + ok + " " + after)
         Qt.exit(ok ? 0 : 1)
     }
 
@@ -134,7 +143,7 @@ QML
     (cd "$work" && ORVANTA_ROOT_URL=file://$work/update.qml timeout 60 "$top/bin/orvanta" --simulate=TX11A) >"$work/out.txt" 2>&1
     rc=$?
     grep -qF "pid:3432,mode:TX11A" "$work/out.txt" || { cat "$work/out.txt"; fail "the window did not find the board"; }
-    grep -qF "update: V1.0.3 true V1.0.4" "$work/out.txt" || { cat "$work/out.txt"; fail "the update did not go through (exit $rc)"; }
+    grep -qF "update on $platform: V1.0.3 true V1.0.4" "$work/out.txt" || { cat "$work/out.txt"; fail "the update did not go through (exit $rc)"; }
     [[ $rc -eq 0 ]] || { cat "$work/out.txt"; fail "exit $rc"; }
     # The program wrote nothing into its installed tree.
     [[ -z $(find "$top" -newer "$work/update.qml" -type f) ]] || fail "files changed under the prefix"
