@@ -74,29 +74,31 @@ std::string describe(DWORD code)
     }
 }
 
-// From folder only; with no folder, from the program's folder and then the system folder.
-// Libraries that these depend on are looked for beside them and in the system folders.
+// From folder only; with no folder, from the program's folder, or, when it is not there, from
+// the system folder. Libraries that these depend on are looked for beside them and in the
+// system folders.
 HMODULE loadLibrary(const std::string &folder, const char *name, std::string *error)
 {
     const std::wstring file = widen(name);
     const std::wstring dir = folder.empty() ? programFolder() : widen(folder);
+    const std::wstring path = dir + L'\\' + file;
+    const bool present = !dir.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     HMODULE module = nullptr;
     DWORD code = ERROR_MOD_NOT_FOUND;
-    if (!dir.empty()) {
-        const std::wstring path = dir + L'\\' + file;
+    if (present)
         module = LoadLibraryExW(path.c_str(), nullptr,
                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-        if (!module)
-            code = GetLastError();
-    }
-    if (!module && folder.empty() && code == ERROR_MOD_NOT_FOUND) {
+    else if (folder.empty())
         module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!module)
-            code = GetLastError();
-    }
+    if (!module && (present || folder.empty()))
+        code = GetLastError();
     if (!module) {
+        // The file is there, so what was not found is a library it needs (often a C runtime).
+        const std::string reason = present && code == ERROR_MOD_NOT_FOUND
+                                       ? "a library it needs was not found"
+                                       : describe(code);
         *error = std::string("cannot load ") + name
-                 + (folder.empty() ? std::string() : " from " + folder) + ": " + describe(code);
+                 + (folder.empty() ? std::string() : " from " + folder) + ": " + reason;
     }
     return module;
 }

@@ -200,6 +200,8 @@ void refused(const std::string &base)
     const Case cases[] = {
         {"missing", "cannot load RoUsbProductionApi.dll from {}: not found", nullptr},
         {"onlyproduction", "cannot load VarnUSBDll.dll from {}: not found", "RoUsbProductionApi.dll"},
+        {"missingdependency", "cannot load RoUsbProductionApi.dll from {}: a library it needs was not found",
+         nullptr},
         {"noordinals", "functions missing: RoUsbProductionApi.dll ordinal 1, RoUsbProductionApi.dll "
                        "ordinal 77, RoUsbProductionApi.dll ordinal 2", "RoUsbProductionApi.dll"},
         {"nonames", "functions missing: VarnUSBDll.dll Varn_FindKB, VarnUSBDll.dll "
