@@ -3,6 +3,7 @@
 #include "device/logging.h"
 #include "device/models.h"
 #include "device/protocol.h"
+#include "device/settingvalues.h"
 #include "keys/layouts.h"
 
 #include <QDateTime>
@@ -578,13 +579,24 @@ struct Firmware
     }
 };
 
-// Values the set frames carry: the level or rate in the low nibble, 0x2_ in the high one.
-bool validAntiShake(uchar v) { return v >= 0x21 && v <= 0x23; }
-bool validReportRate(uchar v) { return v == 0x21 || v == 0x22 || v == 0x24 || v == 0x28; }
+// The levels, rates and effects the board takes are those the panels send; it takes any of
+// four speeds, where the panel offers three.
+template<size_t N>
+bool sent(const std::array<settingvalues::Choice, N> &choices, uchar v)
+{
+    for (const settingvalues::Choice &c : choices)
+        if (c.code == v)
+            return true;
+    return false;
+}
+bool validAntiShake(uchar v) { return sent(settingvalues::kAntiShake, v); }
+bool validReportRate(uchar v) { return sent(settingvalues::kReportRates, v); }
 bool validSpeed(uchar v) { return v >= 0x21 && v <= 0x24; }
-bool validBrightness(uchar v) { return v >= 0x30 && v <= 0x36; }
-constexpr uchar kEffectOff = 0x30;
-bool validEffect(uchar v) { return v == kEffectOff || (v >= 0x20 && v <= 0x2B); }
+bool validBrightness(uchar v)
+{
+    return v >= settingvalues::kBrightnessBase && v <= settingvalues::kBrightnessBase + settingvalues::kMaxBrightness;
+}
+bool validEffect(uchar v) { return settingvalues::effectByCode(v) != nullptr; }
 
 bool reset(Firmware &fw, const QByteArray &f, QByteArray &)
 {

@@ -14,6 +14,7 @@
 
 #include "device/flashfile.h"
 #include "device/protocol.h"
+#include "device/settingvalues.h"
 #include "device/usbaccess.h"
 
 #include <QByteArray>
@@ -42,7 +43,7 @@ public:
         std::map<uchar, std::array<uchar, kSlots>> multiCodes; // scan code -> code per depth slot
         uchar antiShake = 1;                // level 1 to 3
         uchar reportRate = 1;               // 1, 2, 4 or 8 (kHz)
-        uchar effect = 0x30;                // backlight effect code (0x30: off)
+        uchar effect = settingvalues::kEffectOff;  // backlight effect code
         std::array<uchar, 3> colour{{0, 255, 128}};
         uchar brightness = 0x33;
         uchar speed = 0x22;

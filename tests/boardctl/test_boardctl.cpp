@@ -2,6 +2,7 @@
 // process sees it go and come back, and a running command at its next exchange.
 #include "device/keyboard.h"
 #include "device/simulatedboard.h"
+#include "tests/support/boardfixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -59,33 +60,25 @@ TEST(BoardCtl, UnplugAndPlugAreSeenByTheNextDiscovery)
     UsbAccess::setCurrent(nullptr);
 }
 
-bool exchange(SimulatedBoard &board, std::initializer_list<uchar> frame)
-{
-    const std::vector<uchar> bytes(frame);
-    uchar reply[255] = {};
-    uchar length = 255;
-    return board.exchange(bytes.data(), quint32(bytes.size()), reply, &length);
-}
-
 TEST(BoardCtl, TheCableActsBetweenTwoExchangesOfARunningCommandAndStaysSo)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("tx.json"));
     SimulatedBoard board(QStringLiteral("TX11A"), file);
     board.open(0x0F39, 0x0D68);
-    ASSERT_TRUE(exchange(board, {0x59, 0x23}));
+    ASSERT_TRUE(exchangeFrame(board, {0x59, 0x23}));
     ASSERT_EQ(boardctl({"--state", file, "unplug"}).exitCode, 0) << "the cable does not wait for the command";
-    EXPECT_FALSE(exchange(board, {0x59, 0x00}));
-    EXPECT_FALSE(exchange(board, {0x60, 0x28}));
+    EXPECT_FALSE(exchangeFrame(board, {0x59, 0x00}));
+    EXPECT_FALSE(exchangeFrame(board, {0x60, 0x28}));
     board.close();
     EXPECT_EQ(boardctl({"--state", file, "status"}).out, "TX11A unplugged (" + file + ")\n");
     EXPECT_EQ(find(board), 0);
     EXPECT_EQ(board.state().current.antiShake, 3) << "what the board took before the cable went is kept";
 
     board.open(0x0F39, 0x0D68);
-    EXPECT_FALSE(exchange(board, {0x59, 0x00}));
+    EXPECT_FALSE(exchangeFrame(board, {0x59, 0x00}));
     ASSERT_EQ(boardctl({"--state", file, "plug"}).exitCode, 0);
-    EXPECT_TRUE(exchange(board, {0x60, 0x28}));
+    EXPECT_TRUE(exchangeFrame(board, {0x60, 0x28}));
     board.close();
     EXPECT_EQ(boardctl({"--state", file, "status"}).out, "TX11A plugged (" + file + ")\n");
     EXPECT_EQ(board.state().current.reportRate, 8);

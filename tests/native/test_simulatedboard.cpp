@@ -1,6 +1,7 @@
 // The simulated board as a device: its flash file, its frame checks, plugging and faults.
 #include "device/keyboard.h"
 #include "tests/support/boardfixture.h"
+#include "tests/support/wirebytes.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -35,33 +36,6 @@ TEST(SimulatedBoardFlash, ChangesFromAnotherProcessAreSeenAtTheNextCommand)
     EXPECT_EQ(kb.getReportRate(), 4);
 }
 
-// The warnings written while it lives.
-class Warnings
-{
-public:
-    Warnings() : m_previous(qInstallMessageHandler(&Warnings::record)) { instance() = this; }
-    ~Warnings()
-    {
-        qInstallMessageHandler(m_previous);
-        instance() = nullptr;
-    }
-    QStringList lines() const { return m_lines; }
-
-private:
-    static Warnings *&instance()
-    {
-        static Warnings *current = nullptr;
-        return current;
-    }
-    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        if (type == QtWarningMsg && instance())
-            instance()->m_lines << message;
-    }
-    QtMessageHandler m_previous;
-    QStringList m_lines;
-};
-
 class DamagedFlash : public ::testing::TestWithParam<QByteArray> {};
 
 TEST_P(DamagedFlash, IsKeptAsideReadsAsAFreshBoardAndIsRepairedOnTheNextChange)
@@ -73,7 +47,7 @@ TEST_P(DamagedFlash, IsKeptAsideReadsAsAFreshBoardAndIsRepairedOnTheNextChange)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(GetParam());
     }
-    Warnings warnings;
+    DebugLines warnings(QtWarningMsg);
     Keyboard kb;
     EXPECT_EQ(kb.mode(), "TX11A");
     EXPECT_EQ(kb.getAntiShake(), 1);

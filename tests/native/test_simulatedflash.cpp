@@ -86,14 +86,6 @@ TEST(SimulatedFlashText, ABoardDroppedWhileOpenKeepsWhatItWasTold)
     EXPECT_EQ(SimulatedBoard(QStringLiteral("TX11A"), path).state().current.reportRate, 8);
 }
 
-bool exchange(SimulatedBoard &board, std::initializer_list<uchar> frame)
-{
-    const std::vector<uchar> bytes(frame);
-    uchar reply[255] = {};
-    uchar length = 255;
-    return board.exchange(bytes.data(), quint32(bytes.size()), reply, &length);
-}
-
 TEST(SimulatedFlashText, ACalibrationEndOutOfRangeIsClamped)
 {
     QTemporaryDir dir;
@@ -119,7 +111,7 @@ TEST(SimulatedFlashText, ACalibrationEndOutOfRangeIsClamped)
             EXPECT_EQ(endsAt, 0) << c.endsAt;
         }
         board.open(0x0F39, 0x0D68);
-        EXPECT_EQ(exchange(board, {0x71, 0x00}), !c.calibrating) << c.endsAt;
+        EXPECT_EQ(exchangeFrame(board, {0x71, 0x00}), !c.calibrating) << c.endsAt;
         board.close();
     }
 }
@@ -130,7 +122,7 @@ TEST(SimulatedFlashSharing, AChangeFromAnotherProgramWaitsForTheCommandAndIsKept
     const QString path = dir.filePath("flash.json");
     SimulatedBoard board(QStringLiteral("TX11A"), path);
     board.open(0x0F39, 0x0D68);
-    ASSERT_TRUE(exchange(board, {0x59, 0x23}));
+    ASSERT_TRUE(exchangeFrame(board, {0x59, 0x23}));
 
     std::atomic<bool> flashed{false};
     std::thread flasher([&] {
@@ -139,7 +131,7 @@ TEST(SimulatedFlashSharing, AChangeFromAnotherProgramWaitsForTheCommandAndIsKept
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(flashed) << "the flasher waits while a command holds the board";
-    ASSERT_TRUE(exchange(board, {0x60, 0x28}));
+    ASSERT_TRUE(exchangeFrame(board, {0x60, 0x28}));
     board.close();
     flasher.join();
     EXPECT_TRUE(flashed);
@@ -179,7 +171,7 @@ TEST(SimulatedFlashSharing, ConcurrentCommandsNeverShowAFreshBoardNorLoseAChange
             SimulatedBoard board(QStringLiteral("TX11A"), path);
             for (int i = 1; i <= kCommands; ++i) {
                 board.open(0x0F39, 0x0D68);
-                exchange(board, {0x70, keys[w], 0, uchar(i), 0, 0});
+                exchangeFrame(board, {0x70, keys[w], 0, uchar(i), 0, 0});
                 board.close();
             }
         });
@@ -208,10 +200,10 @@ TEST(SimulatedFlashFaults, AFlashThatCannotBeWrittenRefusesTheFrameThatWouldChan
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    EXPECT_TRUE(exchange(board, {0x59, 0x00})) << "a query writes nothing";
-    EXPECT_FALSE(exchange(board, {0x59, 0x23}));
+    EXPECT_TRUE(exchangeFrame(board, {0x59, 0x00})) << "a query writes nothing";
+    EXPECT_FALSE(exchangeFrame(board, {0x59, 0x23}));
     EXPECT_EQ(board.state().current.antiShake, 1);
-    EXPECT_TRUE(exchange(board, {0x59, 0x21})) << "a frame that changes nothing needs no flash";
+    EXPECT_TRUE(exchangeFrame(board, {0x59, 0x21})) << "a frame that changes nothing needs no flash";
     board.close();
 }
 

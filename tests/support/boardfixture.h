@@ -11,7 +11,9 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 class BoardFixture
 {
@@ -40,6 +42,15 @@ private:
     std::unique_ptr<TracingUsbAccess> m_trace;
     QStringList m_lines;
 };
+
+// One exchange straight with the board, for tests that hold it open themselves.
+inline bool exchangeFrame(SimulatedBoard &board, std::initializer_list<uchar> frame)
+{
+    const std::vector<uchar> bytes(frame);
+    uchar reply[255] = {};
+    uchar length = 255;
+    return board.exchange(bytes.data(), quint32(bytes.size()), reply, &length);
+}
 
 // The hidapi path over a simulated board; defined with the fake HID device.
 std::unique_ptr<UsbAccess> makeHidapiPath(SimulatedBoard *board);

@@ -34,11 +34,15 @@ inline QByteArray filled(int opcode, int count, int fill)
 
 } // namespace wire
 
-// Collects every debug line written while it lives.
+// Collects every debug line (or every line of another type) written while it lives.
 class DebugLines
 {
 public:
-    DebugLines() : m_previous(qInstallMessageHandler(&DebugLines::record)) { instance() = this; }
+    explicit DebugLines(QtMsgType type = QtDebugMsg)
+        : m_type(type), m_previous(qInstallMessageHandler(&DebugLines::record))
+    {
+        instance() = this;
+    }
     ~DebugLines()
     {
         qInstallMessageHandler(m_previous);
@@ -65,10 +69,11 @@ private:
     }
     static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
     {
-        if (type == QtDebugMsg && instance())
+        if (instance() && type == instance()->m_type)
             instance()->m_lines << message;
     }
 
+    QtMsgType m_type;
     QtMessageHandler m_previous;
     QStringList m_lines;
 };
