@@ -5,6 +5,7 @@
 #include "device/simulatedboard.h"
 #include "tests/support/boardfixture.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -41,6 +42,9 @@ void noteCall()
 
 QByteArray pathOf(const Bus *bus, size_t device, size_t iface)
 {
+    const QByteArray given = bus->devices()[device].interfaces[iface].path;
+    if (!given.isEmpty())
+        return given;
     return QStringLiteral("fake-hid/%1/%2/%3")
         .arg(quintptr(bus), 0, 16).arg(device).arg(iface).toLatin1();
 }
@@ -199,6 +203,12 @@ hid_device HID_API_EXPORT * HID_API_CALL hid_open_path(const char *path)
         for (size_t i = 0; i < devices[d].interfaces.size(); ++i) {
             if (fakehid::pathOf(bus, d, i) != path || !bus->present(devices[d]))
                 continue;
+            // As hidapi's hidraw backend: the open(2) errno stays, and hid_error tells it.
+            if (const int e = devices[d].interfaces[i].openErrno) {
+                fakehid::lastError = QString::fromLocal8Bit(std::strerror(e)).toStdWString();
+                errno = e;
+                return nullptr;
+            }
             auto *handle = new hid_device_{bus, devices[d].board, devices[d].interfaces[i].configuration, {}};
             if (handle->configuration)
                 handle->board->open(models::kVendorId, devices[d].productId);

@@ -20,6 +20,8 @@ struct Interface
     unsigned short usagePage;
     unsigned short usage;
     bool configuration;   // answers exchange and version reports
+    int openErrno = 0;    // hid_open_path fails with this errno (EACCES, EBUSY, ENOENT), 0: opens
+    QByteArray path = {}; // the path enumerated; empty: one of the bus's own
 };
 
 // What a board of the family lists.

@@ -612,6 +612,9 @@ int runFirmware(Session &s, const QCommandLineParser &p)
 
 extern const Command kBackupCommand;
 extern const Command kRestoreCommand;
+#ifdef ORVANTA_CTL_DOCTOR
+extern const Command kDoctorCommand;
+#endif
 
 const std::vector<Command> &commands()
 {
@@ -627,6 +630,9 @@ const std::vector<Command> &commands()
         {"firmware", "FILE", "Updates the firmware from an image file.", setupFirmware, runFirmware},
         kBackupCommand,
         kRestoreCommand,
+#ifdef ORVANTA_CTL_DOCTOR
+        kDoctorCommand,
+#endif
     };
     return list;
 }

@@ -1,0 +1,123 @@
+// doctor over the fake HID bus: interfaces that open, one refused for lack of permission, one
+// busy, one gone; the udev rule found or not; the exit code telling whether a board can be used.
+#include "device/simulatedboard.h"
+#include "tests/ctl/ctlrun.h"
+#include "tests/support/fakehidapi.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <cerrno>
+
+namespace {
+
+class Doctor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!BoardFixture::throughHidapi())
+            GTEST_SKIP() << "doctor looks at the HID bus only";
+        qputenv("ORVANTA_UDEV_RULES_DIRS", (dir.path() + "/etc:" + dir.path() + "/lib").toUtf8());
+        // A node the permission case points at, so owner and mode come from a real file.
+        node = dir.filePath("hidraw4");
+        QFile f(node);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_TRUE(QFile::setPermissions(node, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    void TearDown() override { qunsetenv("ORVANTA_UDEV_RULES_DIRS"); }
+
+    CtlRun doctor(bool json = false)
+    {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        QStringList args{"orvanta-ctl"};
+        if (json)
+            args << "--json";
+        const int code = ctl::run(args << "doctor", o, e, {});
+        o.flush();
+        e.flush();
+        return {code, out, err};
+    }
+    void installRule()
+    {
+        QDir().mkpath(dir.filePath("lib"));
+        QFile rule(dir.filePath("lib/70-orvanta.rules"));
+        ASSERT_TRUE(rule.open(QIODevice::WriteOnly));
+    }
+
+    QTemporaryDir dir;
+    QString node;
+    SimulatedBoard tx{QStringLiteral("TX11A"), dir.filePath("tx.json")};
+    SimulatedBoard nr{QStringLiteral("NR22A"), dir.filePath("nr.json")};
+    fakehid::Bus bus;
+};
+
+TEST_F(Doctor, NamesWhyEachInterfaceDoesNotOpenAndHowToFixIt)
+{
+    bus.attach(&tx, 0x0D68, "TX11A Keyboard", {{0x0001, 0x06, false}, {0xFF60, 0x61, true, EACCES, node.toUtf8()}});
+    bus.attach(&nr, 0x0C08, "NR22A Keyboard", {{0x0001, 0x06, false}, {0xFF60, 0x61, true, EBUSY}});
+    bus.activate();
+
+    const CtlRun r = doctor();
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, "orvanta-ctl: no board can be used (see above)\n");
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 14) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("  0f39:0d68 TX11A \"TX11A Keyboard\", usage page 0x0001, interface 0")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "    opens");
+    EXPECT_EQ(lines[2], node + "  0f39:0d68 TX11A \"TX11A Keyboard\", usage page 0xff60, interface 1, used by Orvanta");
+    const QFileInfo info(node);
+    EXPECT_EQ(lines[3], "    cannot be opened: permission (owner " + info.owner() + ":" + info.group() + ", mode 0600, ACL none)");
+    EXPECT_TRUE(lines[6].endsWith("  0f39:0c08 NR22A \"NR22A Keyboard\", usage page 0xff60, interface 1, used by Orvanta"));
+    EXPECT_EQ(lines[7], "    cannot be opened: busy (another program holds it)");
+    EXPECT_EQ(lines[8], "udev rule: not installed (70-orvanta.rules in " + dir.path() + "/etc, " + dir.path() + "/lib)");
+    EXPECT_EQ(lines.mid(9), (QStringList{
+        "to fix:",
+        "  sudo install -m 0644 packaging/udev/70-orvanta.rules /etc/udev/rules.d/",
+        "  sudo udevadm control --reload-rules",
+        "  sudo udevadm trigger",
+        "  then unplug the keyboard and plug it in again",
+        "  sudo fuser -v " + lines[6].section(' ', 0, 0) + "   # which program holds it; close that program",
+        "no board can be used"}));
+    EXPECT_EQ(bus.openHandles, 0);
+}
+
+TEST_F(Doctor, ExitsZeroWhenOneBoardCanBeUsed)
+{
+    installRule();
+    bus.attach(&tx, 0x0D68, "TX11A Keyboard", {{0x0001, 0x06, false, EACCES}, {0xFF60, 0x61, true}});
+    bus.attach(&nr, 0x0C08, "NR22A Keyboard", {{0xFF60, 0x61, true, ENOENT}});
+    bus.activate();
+
+    const CtlRun r = doctor(true);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, "");
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_TRUE(o.value("usable").toBool());
+    EXPECT_EQ(o.value("udevRule").toString(), dir.filePath("lib/70-orvanta.rules"));
+    const QJsonArray rows = o.value("interfaces").toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toObject().value("cause").toString(), "permission");
+    EXPECT_FALSE(rows[0].toObject().value("usedByOrvanta").toBool());
+    EXPECT_TRUE(rows[1].toObject().value("opens").toBool());
+    EXPECT_EQ(rows[2].toObject().value("cause").toString(), "vanished");
+    EXPECT_EQ(o.value("fixes").toArray(),
+              QJsonArray{"plug the keyboard in again and run orvanta-ctl doctor once more"});
+}
+
+TEST_F(Doctor, NoInterfaceAtAll)
+{
+    bus.activate();
+    const CtlRun r = doctor();
+    EXPECT_EQ(r.code, 3);
+    EXPECT_TRUE(r.out.startsWith("no HID interface of vendor 0x0f39 found\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("  plug the keyboard in (no interface of vendor 0x0f39 is present)\n"));
+    EXPECT_EQ(r.err, "orvanta-ctl: no board can be used\n");
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// doctor: every HID interface of the vendor, whether it opens and why not, and the commands
+// that fix it.
+#include "device/hidapiboard.h"
+#include "device/models.h"
+#include "tools/ctl/session.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <cerrno>
+#include <cstring>
+#include <hidapi.h>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
+
+namespace ctl {
+
+namespace {
+
+const char kRuleName[] = "70-orvanta.rules";
+
+struct Node
+{
+    bool exists = false;
+    QString owner, group, mode;
+    QStringList acl;   // named entries: "user:alice:rw-"
+};
+
+QString userName(uint uid)
+{
+#ifdef Q_OS_UNIX
+    if (const passwd *p = getpwuid(uid))
+        return QString::fromLocal8Bit(p->pw_name);
+#endif
+    return QString::number(uid);
+}
+
+QString groupName(uint gid)
+{
+#ifdef Q_OS_UNIX
+    if (const group *g = getgrgid(gid))
+        return QString::fromLocal8Bit(g->gr_name);
+#endif
+    return QString::number(gid);
+}
+
+// The named entries of a POSIX ACL, from its extended attribute (the layout getfacl reads).
+QStringList namedAclEntries(const QByteArray &path)
+{
+    QStringList out;
+#ifdef Q_OS_LINUX
+    char buffer[1024];
+    const ssize_t n = getxattr(path.constData(), "system.posix_acl_access", buffer, sizeof buffer);
+    if (n < 4)
+        return out;
+    for (ssize_t at = 4; at + 8 <= n; at += 8) {
+        quint16 tag, perm;
+        quint32 id;
+        std::memcpy(&tag, buffer + at, 2);
+        std::memcpy(&perm, buffer + at + 2, 2);
+        std::memcpy(&id, buffer + at + 4, 4);
+        const QString rights = QStringLiteral("%1%2%3").arg(perm & 4 ? 'r' : '-').arg(perm & 2 ? 'w' : '-').arg(perm & 1 ? 'x' : '-');
+        if (tag == 0x02)
+            out << QStringLiteral("user:%1:%2").arg(userName(id), rights);
+        else if (tag == 0x08)
+            out << QStringLiteral("group:%1:%2").arg(groupName(id), rights);
+    }
+#else
+    Q_UNUSED(path)
+#endif
+    return out;
+}
+
+Node inspect(const QByteArray &path)
+{
+    Node node;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
+        return node;
+    node.exists = true;
+    node.owner = userName(st.st_uid);
+    node.group = groupName(st.st_gid);
+    node.mode = QStringLiteral("%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    node.acl = namedAclEntries(path);
+#else
+    node.exists = QFileInfo::exists(QString::fromLocal8Bit(path));
+#endif
+    return node;
+}
+
+QStringList ruleFolders()
+{
+    const QString custom = qEnvironmentVariable("ORVANTA_UDEV_RULES_DIRS");
+    if (!custom.isEmpty())
+        return custom.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return {QStringLiteral("/etc/udev/rules.d"), QStringLiteral("/run/udev/rules.d"),
+            QStringLiteral("/usr/local/lib/udev/rules.d"), QStringLiteral("/usr/lib/udev/rules.d"),
+            QStringLiteral("/lib/udev/rules.d")};
+}
+
+QString installedRule()
+{
+    for (const QString &dir : ruleFolders()) {
+        const QString path = QDir(dir).filePath(QLatin1String(kRuleName));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+struct Interface
+{
+    QByteArray path;
+    quint16 productId = 0;
+    QString product;
+    quint16 usagePage = 0;
+    int number = -1;
+    bool opens = false;
+    QString cause;      // permission, busy, vanished, or the system's text
+    QString detail;
+    Node node;
+    bool chosen = false;   // the one Orvanta talks to
+};
+
+QString hex4(uint v)
+{
+    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+void setupDoctor(QCommandLineParser &) {}
+
+int runDoctor(Session &s, const QCommandLineParser &p)
+{
+    if (!p.positionalArguments().isEmpty())
+        return s.usage(QStringLiteral("doctor takes no arguments"));
+
+    // The backend's bookkeeping initialises hidapi for as long as one of its objects lives.
+    HidapiBoard library;
+    std::vector<Interface> found;
+    hid_device_info *list = hid_enumerate(models::kVendorId, 0);
+    for (const hid_device_info *d = list; d; d = d->next) {
+        if (!d->path)
+            continue;
+        Interface i;
+        i.path = d->path;
+        i.productId = d->product_id;
+        i.product = d->product_string ? QString::fromWCharArray(d->product_string) : QString();
+        i.usagePage = d->usage_page;
+        i.number = d->interface_number;
+        found.push_back(i);
+    }
+    hid_free_enumeration(list);
+
+    for (Interface &i : found) {
+        errno = 0;
+        if (hid_device *h = hid_open_path(i.path.constData())) {
+            hid_close(h);
+            i.opens = true;
+            continue;
+        }
+        const int e = errno;
+        const wchar_t *why = hid_error(nullptr);
+        i.node = inspect(i.path);
+        if (e == EACCES || e == EPERM) {
+            i.cause = QStringLiteral("permission");
+            i.detail = i.node.exists ? QStringLiteral("owner %1:%2, mode %3, ACL %4")
+                                           .arg(i.node.owner, i.node.group, i.node.mode,
+                                                i.node.acl.isEmpty() ? QStringLiteral("none") : i.node.acl.join(QLatin1Char(',')))
+                                     : QString();
+        } else if (e == EBUSY) {
+            i.cause = QStringLiteral("busy");
+            i.detail = QStringLiteral("another program holds it");
+        } else if (e == ENOENT || e == ENODEV || e == ENXIO || !i.node.exists) {
+            i.cause = QStringLiteral("vanished");
+            i.detail = QStringLiteral("unplugged while looking");
+        } else {
+            i.cause = why ? QString::fromWCharArray(why) : QStringLiteral("cannot be opened");
+        }
+    }
+
+    // The interface the backend picks per product: the vendor-defined one, else the first.
+    bool usable = false;
+    std::vector<quint16> products;
+    for (const Interface &i : found)
+        if (std::find(products.begin(), products.end(), i.productId) == products.end())
+            products.push_back(i.productId);
+    for (quint16 pid : products) {
+        Interface *pick = nullptr;
+        for (Interface &i : found)
+            if (i.productId == pid && (!pick || (pick->usagePage < hidwire::kVendorUsagePageMin && i.usagePage >= hidwire::kVendorUsagePageMin)))
+                pick = &i;
+        pick->chosen = true;
+        if (pick->opens && models::byPid(pid))
+            usable = true;
+    }
+
+    const QString rule = installedRule();
+    QStringList fixes;
+    bool permission = false, busy = false, vanished = false;
+    QStringList busyNodes;
+    for (const Interface &i : found) {
+        if (!i.chosen || i.opens)
+            continue;
+        permission |= i.cause == QLatin1String("permission");
+        vanished |= i.cause == QLatin1String("vanished");
+        if (i.cause == QLatin1String("busy")) {
+            busy = true;
+            busyNodes << QString::fromLocal8Bit(i.path);
+        }
+    }
+    if (permission && rule.isEmpty()) {
+        fixes << QStringLiteral("sudo install -m 0644 packaging/udev/70-orvanta.rules /etc/udev/rules.d/")
+              << QStringLiteral("sudo udevadm control --reload-rules")
+              << QStringLiteral("sudo udevadm trigger")
+              << QStringLiteral("then unplug the keyboard and plug it in again");
+    } else if (permission) {
+        fixes << QStringLiteral("sudo udevadm control --reload-rules")
+              << QStringLiteral("sudo udevadm trigger")
+              << QStringLiteral("then unplug the keyboard and plug it in again; the rule gives the node to the user "
+                                "of the active local session (loginctl shows it), not to ssh or another seat");
+    }
+    if (busy)
+        fixes << QStringLiteral("sudo fuser -v %1   # which program holds it; close that program").arg(busyNodes.join(QLatin1Char(' ')));
+    if (vanished)
+        fixes << QStringLiteral("plug the keyboard in again and run orvanta-ctl doctor once more");
+    if (found.empty())
+        fixes << QStringLiteral("plug the keyboard in (no interface of vendor 0x0f39 is present)");
+
+    if (s.json) {
+        QJsonArray rows;
+        for (const Interface &i : found) {
+            const models::BoardModel *m = models::byPid(i.productId);
+            QJsonObject row{{QStringLiteral("path"), QString::fromLocal8Bit(i.path)},
+                            {QStringLiteral("productId"), QStringLiteral("0x") + hex4(i.productId)},
+                            {QStringLiteral("model"), m ? QString::fromLatin1(m->name) : QString()},
+                            {QStringLiteral("product"), i.product},
+                            {QStringLiteral("usagePage"), QStringLiteral("0x") + hex4(i.usagePage)},
+                            {QStringLiteral("interface"), i.number},
+                            {QStringLiteral("opens"), i.opens},
+                            {QStringLiteral("usedByOrvanta"), i.chosen}};
+            if (!i.opens) {
+                row.insert(QStringLiteral("cause"), i.cause);
+                row.insert(QStringLiteral("detail"), i.detail);
+            }
+            rows.append(row);
+        }
+        s.printJson({{QStringLiteral("interfaces"), rows},
+                     {QStringLiteral("udevRule"), rule.isEmpty() ? QJsonValue() : QJsonValue(rule)},
+                     {QStringLiteral("fixes"), QJsonArray::fromStringList(fixes)},
+                     {QStringLiteral("usable"), usable}});
+    } else {
+        if (found.empty())
+            s.out << "no HID interface of vendor 0x0f39 found\n";
+        for (const Interface &i : found) {
+            const models::BoardModel *m = models::byPid(i.productId);
+            s.out << QString::fromLocal8Bit(i.path) << "  0f39:" << hex4(i.productId) << " "
+                  << (m ? QString::fromLatin1(m->name) : QStringLiteral("(not supported)"))
+                  << " \"" << i.product << "\", usage page 0x" << hex4(i.usagePage) << ", interface " << i.number
+                  << (i.chosen ? ", used by Orvanta" : "") << "\n    "
+                  << (i.opens ? QStringLiteral("opens")
+                              : QStringLiteral("cannot be opened: %1%2").arg(i.cause, i.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(i.detail)))
+                  << "\n";
+        }
+        s.out << "udev rule: " << (rule.isEmpty() ? QStringLiteral("not installed (%1 in %2)").arg(QLatin1String(kRuleName), ruleFolders().join(QStringLiteral(", "))) : rule) << "\n";
+        if (!fixes.isEmpty()) {
+            s.out << "to fix:\n";
+            for (const QString &f : qAsConst(fixes))
+                s.out << "  " << f << "\n";
+        }
+        s.out << (usable ? "a board can be used\n" : "no board can be used\n");
+    }
+    if (!usable)
+        s.err << "orvanta-ctl: no board can be used" << (found.empty() ? "" : " (see above)") << "\n";
+    return usable ? Done : NoBoard;
+}
+
+extern const Command kDoctorCommand{"doctor", "",
+                                    "Lists every HID interface of vendor 0x0f39, whether it opens and why not, and "
+                                    "the commands that fix it.",
+                                    setupDoctor, runDoctor};
+
+} // namespace ctl
