@@ -1,5 +1,6 @@
 #include "app/registrations.h"
 
+#include "device/backupservice.h"
 #include "device/keyboard.h"
 #include "workers/updateworkerthread.h"
 
@@ -30,6 +31,11 @@ void setUpInterface(const KeyboardForEngine &keyboard)
                                            QQmlEngine::setObjectOwnership(k, QQmlEngine::CppOwnership);
                                            return k;
                                        });
+    // One per engine, over the engine's Keyboard; the engine owns it.
+    qmlRegisterSingletonType<BackupService>("com.velmora.keyboard", 1, 0, "BoardBackup",
+                                            [keyboard](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                return new BackupService(keyboard());
+                                            });
     qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
     qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
     QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {

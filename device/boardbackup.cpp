@@ -619,4 +619,37 @@ QStringList mismatches(const Snapshot &board, const Snapshot &want)
     return out;
 }
 
+RestoreResult restore(Keyboard &kb, const HostRecord *record, const Snapshot &backup, bool dryRun)
+{
+    RestoreResult r;
+    QString note;
+    if (!fits(backup, kb.mode(), &r.reason, &note))
+        return r;
+    if (!note.isEmpty())
+        r.notes << note;
+    Snapshot now;
+    if (!read(kb, record, now, &r.reason)) {
+        r.outcome = RestoreResult::ReadFailed;
+        return r;
+    }
+    r.changes = changes(now, backup);
+    if (r.changes.isEmpty() || dryRun) {
+        r.outcome = r.changes.isEmpty() ? RestoreResult::NothingToDo : RestoreResult::DryRun;
+        return r;
+    }
+    if (!write(kb, now, backup, &r.notes, &r.reason)) {
+        r.outcome = RestoreResult::WriteFailed;
+        return r;
+    }
+    Snapshot after;
+    if (!read(kb, record, after, &r.reason)) {
+        r.reason += QStringLiteral(" of the read-back");
+        r.outcome = RestoreResult::ReadFailed;
+        return r;
+    }
+    r.mismatches = mismatches(after, backup);
+    r.outcome = r.mismatches.isEmpty() ? RestoreResult::Restored : RestoreResult::Mismatch;
+    return r;
+}
+
 } // namespace boardbackup

@@ -86,4 +86,24 @@ bool write(Keyboard &kb, const Snapshot &current, const Snapshot &target, QStrin
 // What the board reports that differs from target, one line each (empty: matches).
 QStringList mismatches(const Snapshot &board, const Snapshot &target);
 
+// A checked backup put back on kb's board: fit, read, what changes, write, read back.
+struct RestoreResult
+{
+    enum Outcome {
+        DoesNotFit,   // reason; nothing was sent
+        ReadFailed,   // reason names the query; nothing was written
+        NothingToDo,
+        DryRun,       // changes lists what a restore would write
+        WriteFailed,  // reason names the command the board refused
+        Mismatch,     // written, but the read-back differs: mismatches
+        Restored,
+    };
+    Outcome outcome = DoesNotFit;
+    QString reason;
+    QStringList changes;
+    QStringList notes;
+    QStringList mismatches;
+};
+RestoreResult restore(Keyboard &kb, const HostRecord *record, const Snapshot &backup, bool dryRun);
+
 } // namespace boardbackup

@@ -25,6 +25,7 @@
 // program does: the native file dialog needs the widget module on Linux.
 
 #include "app/registrations.h"
+#include "device/hostrecord.h"
 #include "device/keyboard.h"
 #include "device/pause.h"
 #include "device/simulatedboard.h"
@@ -49,6 +50,7 @@ struct Bench
     QTemporaryDir flashDir;
     std::unique_ptr<SimulatedBoard> board;
     std::unique_ptr<TracingUsbAccess> trace;
+    std::unique_ptr<HostRecord> record;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<AdjustAxoplastWorker> worker;
     std::unique_ptr<TestBoard> testBoard;
@@ -87,6 +89,8 @@ public slots:
         device::setSleeper([b](int ms) { b->lines << QStringLiteral("pause %1").arg(ms); });
         // After the board: the constructor's discovery is the start-up's.
         bench->keyboard = std::make_unique<Keyboard>();
+        bench->record = std::make_unique<HostRecord>(bench->flashDir.path());
+        bench->keyboard->setHostRecord(bench->record.get());
         bench->worker = std::make_unique<AdjustAxoplastWorker>();
         bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages);
         g_bench = std::move(bench);

@@ -1,5 +1,9 @@
 #include "tests/qml/testboard.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
 #include <QJsonObject>
 
 namespace {
@@ -64,6 +68,11 @@ void TestBoard::clear()
     recordMessages();
     m_lines->clear();
     m_messages->clear();
+}
+
+QString TestBoard::fileUrl(const QString &name) const
+{
+    return QUrl::fromLocalFile(QFileInfo(m_board->flashPath()).absoluteDir().filePath(name)).toString();
 }
 
 QString TestBoard::model() const

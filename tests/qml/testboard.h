@@ -43,6 +43,8 @@ public:
     Q_INVOKABLE void setTravel(int index, int hundredths);
     // codes: up to seven key codes, by depth slot; missing slots are 0 (none).
     Q_INVOKABLE void setMultiCodes(int scanCode, const QVariantList &codes);
+    // A file URL in the board's private folder, for files a test has the program write.
+    Q_INVOKABLE QString fileUrl(const QString &name) const;
 
 private:
     SimulatedBoard *m_board;

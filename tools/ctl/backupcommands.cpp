@@ -58,56 +58,43 @@ int runRestore(Session &s, const QCommandLineParser &p)
         return s.usage(QStringLiteral("%1 is refused: %2").arg(path, error));
     if (!s.connect())
         return NoBoard;
-    QString note;
-    if (!boardbackup::fits(wanted, s.keyboard().mode(), &error, &note))
-        return s.usage(QStringLiteral("%1 is refused: %2").arg(path, error));
 
-    boardbackup::Snapshot now;
-    QString failed;
-    if (!boardbackup::read(s.keyboard(), &s.record(), now, &failed))
-        return s.refused(failed);
-    const QStringList changes = boardbackup::changes(now, wanted);
-    QStringList notes;
-    if (!note.isEmpty())
-        notes << note;
+    using boardbackup::RestoreResult;
+    const RestoreResult r = boardbackup::restore(s.keyboard(), &s.record(), wanted, p.isSet(kDryRun));
+    switch (r.outcome) {
+    case RestoreResult::DoesNotFit:
+        return s.usage(QStringLiteral("%1 is refused: %2").arg(path, r.reason));
+    case RestoreResult::ReadFailed:
+    case RestoreResult::WriteFailed:
+        return s.refused(r.reason);
+    case RestoreResult::Mismatch:
+        for (const QString &m : r.mismatches)
+            s.err << "orvanta-ctl: verification failed: " << m << "\n";
+        break;
+    default:
+        break;
+    }
 
-    auto print = [&](const QString &outcome, const QStringList &mismatches) {
-        if (s.json) {
-            s.printJson({{QStringLiteral("outcome"), outcome},
-                         {QStringLiteral("changes"), QJsonArray::fromStringList(changes)},
-                         {QStringLiteral("notes"), QJsonArray::fromStringList(notes)},
-                         {QStringLiteral("mismatches"), QJsonArray::fromStringList(mismatches)}});
-            return;
-        }
-        for (const QString &n : qAsConst(notes))
+    QString outcome;
+    switch (r.outcome) {
+    case RestoreResult::NothingToDo: outcome = QStringLiteral("nothing to change"); break;
+    case RestoreResult::DryRun: outcome = QStringLiteral("%1 change(s) would be made (dry run)").arg(r.changes.size()); break;
+    case RestoreResult::Mismatch: outcome = QStringLiteral("verification failed"); break;
+    default: outcome = QStringLiteral("restored %1 change(s) (read back)").arg(r.changes.size()); break;
+    }
+    if (s.json) {
+        s.printJson({{QStringLiteral("outcome"), outcome},
+                     {QStringLiteral("changes"), QJsonArray::fromStringList(r.changes)},
+                     {QStringLiteral("notes"), QJsonArray::fromStringList(r.notes)},
+                     {QStringLiteral("mismatches"), QJsonArray::fromStringList(r.mismatches)}});
+    } else if (r.outcome != RestoreResult::Mismatch) {
+        for (const QString &n : r.notes)
             s.out << "note: " << n << "\n";
-        for (const QString &c : changes)
+        for (const QString &c : r.changes)
             s.out << "  " << c << "\n";
         s.out << outcome << "\n";
-    };
-
-    if (p.isSet(kDryRun) || changes.isEmpty()) {
-        print(changes.isEmpty() ? QStringLiteral("nothing to change")
-                                : QStringLiteral("%1 change(s) would be made (dry run)").arg(changes.size()),
-              {});
-        return Done;
     }
-    if (!boardbackup::write(s.keyboard(), now, wanted, &notes, &failed))
-        return s.refused(failed);
-
-    boardbackup::Snapshot after;
-    if (!boardbackup::read(s.keyboard(), &s.record(), after, &failed))
-        return s.refused(failed + QStringLiteral(" of the read-back"));
-    const QStringList mismatches = boardbackup::mismatches(after, wanted);
-    if (!mismatches.isEmpty()) {
-        if (s.json)
-            print(QStringLiteral("verification failed"), mismatches);
-        for (const QString &m : mismatches)
-            s.err << "orvanta-ctl: verification failed: " << m << "\n";
-        return Failed;
-    }
-    print(QStringLiteral("restored %1 change(s) (read back)").arg(changes.size()), {});
-    return Done;
+    return r.outcome == RestoreResult::Mismatch ? Failed : Done;
 }
 
 } // namespace
