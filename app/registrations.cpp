@@ -1,6 +1,7 @@
 #include "app/registrations.h"
 
 #include "device/backupservice.h"
+#include "device/boardaccess.h"
 #include "device/keyboard.h"
 #include "workers/updateworkerthread.h"
 
@@ -36,6 +37,8 @@ void setUpInterface(const KeyboardForEngine &keyboard)
                                             [keyboard](QQmlEngine *, QJSEngine *) -> QObject * {
                                                 return new BackupService(keyboard());
                                             });
+    qmlRegisterSingletonType<BoardAccess>("com.velmora.keyboard", 1, 0, "BoardAccess",
+                                          [](QQmlEngine *, QJSEngine *) -> QObject * { return new BoardAccess; });
     qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
     qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
     QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {

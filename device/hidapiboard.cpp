@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
 #include <hidapi.h>
@@ -86,6 +87,30 @@ qint32 HidapiBoard::findKeyboard(quint32 vendorId, const quint32 *productIds, qu
         std::memcpy(name, text.constData(), size_t(text.size()));
         name[text.size()] = '\0';
     }
+    return found;
+}
+
+bool HidapiBoard::findUnopenable(quint32 vendorId, const quint32 *productIds, quint32 count, OpenProblem *problem)
+{
+    if (!fitsUsbId(vendorId) || !productIds || !problem)
+        return false;
+    hid_device_info *list = hid_enumerate(static_cast<unsigned short>(vendorId), 0);
+    bool found = false;
+    for (quint32 i = 0; i < count && !found; ++i) {
+        Interface iface;
+        if (!fitsUsbId(productIds[i])
+            || !pick(list, static_cast<unsigned short>(vendorId), static_cast<unsigned short>(productIds[i]), iface))
+            continue;
+        errno = 0;
+        if (hid_device *device = hid_open_path(iface.path.constData())) {
+            hid_close(device);
+            continue;
+        }
+        const wchar_t *why = hid_error(nullptr);
+        *problem = {productIds[i], QString::fromLocal8Bit(iface.path), errno, why ? QString::fromWCharArray(why) : QString()};
+        found = true;
+    }
+    hid_free_enumeration(list);
     return found;
 }
 

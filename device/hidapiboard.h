@@ -49,6 +49,7 @@ public:
     void getFirmwareVersion(char *version) override;
     QString location() const override { return QString::fromLocal8Bit(m_path); }
     QString openError() const override { return m_openError; }
+    bool findUnopenable(quint32 vendorId, const quint32 *productIds, quint32 count, OpenProblem *problem) override;
 
 private:
     hid_device_ *m_device = nullptr;

@@ -28,6 +28,10 @@ public:
     void getFirmwareVersion(char *version) override;
     QString location() const override { return m_inner->location(); }
     QString openError() const override { return m_inner->openError(); }
+    bool findUnopenable(quint32 vendorId, const quint32 *productIds, quint32 count, OpenProblem *problem) override
+    {
+        return m_inner->findUnopenable(vendorId, productIds, count, problem);
+    }
 
     static QString hex(const uchar *bytes, int length);
 

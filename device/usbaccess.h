@@ -36,6 +36,22 @@ public:
     virtual QString location() const { return {}; }
     virtual QString openError() const { return {}; }
 
+    // A board of the given products that is attached but cannot be opened (no permission on
+    // its node, held by another program, gone meanwhile): false when every attached board
+    // opens, when none is attached, or when the backend cannot tell.
+    struct OpenProblem
+    {
+        quint32 productId = 0;
+        QString path;
+        int error = 0;      // errno of the failed open
+        QString text;       // the system's words for it
+    };
+    virtual bool findUnopenable(quint32 vendorId, const quint32 *productIds, quint32 count, OpenProblem *problem)
+    {
+        Q_UNUSED(vendorId) Q_UNUSED(productIds) Q_UNUSED(count) Q_UNUSED(problem)
+        return false;
+    }
+
     // The backend every Keyboard uses. Never null: without one set, a backend that finds no
     // board answers. The caller keeps ownership of what it sets.
     static UsbAccess *current();

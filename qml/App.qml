@@ -53,7 +53,8 @@ Window {
         const pid = Keyboard.pid
         const mode = Keyboard.mode
         console.log(Diagnostics.ui, "pid:" + pid + ",mode:" + mode)
-        if (mode !== "") {
+        // A board that is there but cannot be opened stays on the boot page, which says why.
+        if (mode !== "" && BoardAccess.openProblem() === "") {
             createKeysFor(mode)
             currentPage = mainPage
         } else {

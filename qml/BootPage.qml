@@ -12,7 +12,8 @@ Rectangle {
     color: MySkin.pageBackground
 
     function refresh() {
-        if (!Keyboard.getCurrentKeyboard())
+        openProblem.text = BoardAccess.openProblem()
+        if (!Keyboard.getCurrentKeyboard() || openProblem.text !== "")
             return
         const mode = Keyboard.mode
         createKeysFor(mode)
@@ -44,11 +45,30 @@ Rectangle {
     }
 
     Text {
+        id: connectText
         anchors.top: plug.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("请连接设备")
         color: MySkin.text
         font.pixelSize: MySkin.displaySize
         font.family: "微软雅黑"
+    }
+
+    // A board that is there but cannot be opened: the cause, and where the fix is explained.
+    Text {
+        id: openProblem
+        objectName: "openProblem"
+        anchors.top: connectText.bottom
+        anchors.topMargin: 20
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, parent.width - 40)
+        visible: text !== ""
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        color: MySkin.text
+        font.pixelSize: MySkin.bodySize
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Component.onCompleted: text = BoardAccess.openProblem()
     }
 }

@@ -1,5 +1,7 @@
 // doctor over the fake HID bus: interfaces that open, one refused for lack of permission, one
 // busy, one gone; the udev rule found or not; the exit code telling whether a board can be used.
+#include "device/boardaccess.h"
+#include "device/hidapiboard.h"
 #include "device/simulatedboard.h"
 #include "tests/ctl/ctlrun.h"
 #include "tests/support/fakehidapi.h"
@@ -118,6 +120,34 @@ TEST_F(Doctor, NoInterfaceAtAll)
     EXPECT_TRUE(r.out.startsWith("no HID interface of vendor 0x0f39 found\n")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("  plug the keyboard in (no interface of vendor 0x0f39 is present)\n"));
     EXPECT_EQ(r.err, "orvanta-ctl: no board can be used\n");
+}
+
+// The boot page's line: the first supported board that is there but does not open, and why.
+TEST_F(Doctor, TheBootPageLineNamesTheBoardAndTheCause)
+{
+    bus.attach(&tx, 0x0D68, "TX11A Keyboard", {{0x0001, 0x06, false, EACCES}, {0xFF60, 0x61, true, EACCES, node.toUtf8()}});
+    bus.attach(&nr, 0x0C08, "NR22A Keyboard", {{0xFF60, 0x61, true, EBUSY}});
+    bus.activate();
+    HidapiBoard hid;
+    UsbAccess::setCurrent(&hid);
+    const QString readme = "。请参阅 README 的“Real boards on Linux”一节，或运行 orvanta-ctl doctor。";
+    EXPECT_EQ(BoardAccess().openProblem(), "已连接 TX11A，但无法打开：没有打开 " + node + " 的权限" + readme);
+
+    // Only the interface the backend talks to counts; the TX11A's opens now.
+    fakehid::Bus second;
+    second.attach(&tx, 0x0D68, "TX11A Keyboard", {{0x0001, 0x06, false, EACCES}, {0xFF60, 0x61, true}});
+    second.attach(&nr, 0x0C08, "NR22A Keyboard", {{0xFF60, 0x61, true, EBUSY}});
+    second.activate();
+    const QString busy = BoardAccess().openProblem();
+    EXPECT_TRUE(busy.startsWith("已连接 NR22A，但无法打开：fake-hid/")) << busy.toStdString();
+    EXPECT_TRUE(busy.endsWith(" 被其他程序占用" + readme)) << busy.toStdString();
+
+    fakehid::Bus fine;
+    fine.attach(&tx, 0x0D68);
+    fine.activate();
+    EXPECT_EQ(BoardAccess().openProblem(), "");
+    EXPECT_EQ(fine.openHandles, 0);
+    UsbAccess::setCurrent(nullptr);
 }
 
 } // namespace

@@ -362,6 +362,11 @@ public:
     }
     QString location() const override { return m_hid.location(); }
     QString openError() const override { return m_hid.openError(); }
+    bool findUnopenable(quint32 vendorId, const quint32 *productIds, quint32 count, OpenProblem *problem) override
+    {
+        m_bus.activate();
+        return m_hid.findUnopenable(vendorId, productIds, count, problem);
+    }
 
 private:
     fakehid::Bus m_bus;   // outlives the backend, which may still hold a handle on it
