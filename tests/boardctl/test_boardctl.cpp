@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,45 @@ TEST(BoardCtl, TheCableActsBetweenTwoExchangesOfARunningCommandAndStaysSo)
     board.close();
     EXPECT_EQ(boardctl({"--state", file, "status"}).out, "TX11A plugged (" + file + ")\n");
     EXPECT_EQ(board.state().current.reportRate, 8);
+}
+
+TEST(BoardCtl, CableWritesFromOtherProcessesLoseNoCommandsChange)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tx.json"));
+    SimulatedBoard board(QStringLiteral("TX11A"), file);
+    board.setState(board.state());
+    // Many plug commands at once, each rewriting the file while commands here write it too.
+    std::vector<std::unique_ptr<QProcess>> plugs;
+    for (int i = 0; i < 16; ++i) {
+        plugs.push_back(std::make_unique<QProcess>());
+        plugs.back()->start(QStringLiteral(ORVANTA_BOARD_TOOL), {"--state", file, "plug"});
+    }
+    int commands = 0;
+    int lost = 0;  // commands that found an earlier command's value in place of the last one's
+    auto running = [&plugs] {
+        for (const auto &p : plugs)
+            if (p->state() != QProcess::NotRunning && !p->waitForFinished(0))
+                return true;
+        return false;
+    };
+    do {
+        board.open(0x0F39, 0x0D68);
+        const std::map<uchar, quint16> zones = board.state().current.deadZones;
+        if (commands > 0 && (!zones.count(0x29) || zones.at(0x29) != commands % 400))
+            ++lost;
+        ++commands;
+        ASSERT_TRUE(exchangeFrame(board, {0x70, 0x29, 0, uchar(commands % 400), 0, 0}));
+        board.close();
+    } while (running() || commands < 20);
+    for (const auto &p : plugs) {
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(lost, 0) << "of " << commands << " commands";
+    const SimulatedBoard::State st = SimulatedBoard(QStringLiteral("TX11A"), file).state();
+    EXPECT_TRUE(st.plugged);
+    EXPECT_EQ(st.current.deadZones.at(0x29), commands % 400) << "after " << commands << " commands";
 }
 
 TEST(BoardCtl, StartsWithNoBoardWhenTheFileDoesNotExistYet)
