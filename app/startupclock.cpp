@@ -7,11 +7,25 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 void printMark(const char *what, const QElapsedTimer &clock)
 {
     std::fprintf(stderr, "%s after %lld ms\n", what, static_cast<long long>(clock.elapsed()));
+}
+
+// The peak resident size so far, for the benchmark to set beside that of the whole start.
+void printPeakMemory()
+{
+#ifdef Q_OS_LINUX
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        std::fprintf(stderr, "peak memory at the first frame %ld KiB\n", usage.ru_maxrss);
+#endif
 }
 
 // Pictures decode on a thread of their own; a frame drawn while one is still loading lacks it.
@@ -44,6 +58,7 @@ public:
                 return;
             m_frameMarked = true;
             printMark("first frame", m_clock);
+            printPeakMemory();
             QMetaObject::invokeMethod(this, &FirstFrameWatch::firstFrameShown, Qt::QueuedConnection);
         }, Qt::DirectConnection);
         watchPages();
