@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 import com.velmora.keyboard 1.0
 
 // Device column, key view and function area; holds the state the key view and the panels share.
@@ -50,8 +50,10 @@ Item {
     Row {
         anchors.fill: parent
 
-        Frame {
+        // On the template: the style's frame would only add a background we replace.
+        T.Frame {
             id: leftPanel
+            padding: 12
             width: 200
             height: parent.height
             background: Rectangle {
@@ -67,8 +69,9 @@ Item {
             }
         }
 
-        Frame {
+        T.Frame {
             id: rightPanel
+            padding: 12
             width: parent.width - leftPanel.width
             height: parent.height
             background: Rectangle {

@@ -1,11 +1,22 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
 // The modal message box of the function area: `content` is its text, one OK button.
-Dialog {
+// On the templates, as the style's dialog and button box would only add parts this one
+// replaces; sizes are the style's.
+T.Dialog {
     id: dialog
 
     property string content
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding,
+                            implicitHeaderWidth,
+                            implicitFooterWidth)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding
+                             + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
+                             + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
 
     width: 320
     // Grows for a message longer than the box holds (the calibration reminder).
@@ -31,10 +42,30 @@ Dialog {
         Accessible.name: text
     }
 
-    footer: DialogButtonBox {
+    T.Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
+
+    footer: T.DialogButtonBox {
+        id: buttonBox
+
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                (count === 1 ? implicitContentWidth * 2 : implicitContentWidth) + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                 implicitContentHeight + topPadding + bottomPadding)
+        contentWidth: contentItem.contentWidth
+        spacing: 1
         alignment: Qt.AlignRight
         padding: 12
         background: Item {}
+
+        contentItem: ListView {
+            model: buttonBox.contentModel
+            spacing: buttonBox.spacing
+            orientation: ListView.Horizontal
+            boundsBehavior: Flickable.StopAtBounds
+            snapMode: ListView.SnapToItem
+        }
 
         MyButton {
             objectName: "myDialogOk"
@@ -42,7 +73,7 @@ Dialog {
             height: 30
             font.pixelSize: MySkin.bodySize
             text: qsTr("OK")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            T.DialogButtonBox.buttonRole: T.DialogButtonBox.AcceptRole
         }
     }
 }

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
 // A value text that turns into a field when clicked. A typed number within range is taken as
 // it is, without snapping to the slider's step.
@@ -64,7 +64,8 @@ Item {
         }
     }
 
-    TextField {
+    // On the template, with the style's paddings and alignment; the rest is drawn here.
+    T.TextField {
         id: field
         objectName: "valueField"
         anchors.verticalCenter: parent.verticalCenter
@@ -72,6 +73,10 @@ Item {
         height: 28
         visible: false
         padding: 4
+        leftPadding: padding + 4
+        verticalAlignment: TextInput.AlignVCenter
+        selectionColor: palette.highlight
+        selectedTextColor: palette.highlightedText
         font.pixelSize: MySkin.bodySize
         color: MySkin.text
         selectByMouse: true

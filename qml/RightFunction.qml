@@ -1,6 +1,6 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQuick.Templates 2.15 as T
 import QtQuick.Window 2.15
 import com.velmora.keyboard 1.0
 
@@ -150,13 +150,33 @@ Item {
         objectName: "myDialog"
     }
 
-    TabBar {
+    // On the template, with the style's strip of tabs; its background would be replaced.
+    T.TabBar {
         id: tabBar
         objectName: "tabBar"
         width: parent.width
         height: 40
         spacing: 10
         background: Item {}
+
+        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                contentWidth + leftPadding + rightPadding)
+        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                 contentHeight + topPadding + bottomPadding)
+
+        contentItem: ListView {
+            model: tabBar.contentModel
+            currentIndex: tabBar.currentIndex
+            spacing: tabBar.spacing
+            orientation: ListView.Horizontal
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.AutoFlickIfNeeded
+            snapMode: ListView.SnapToItem
+            highlightMoveDuration: 0
+            highlightRangeMode: ListView.ApplyRange
+            preferredHighlightBegin: 40
+            preferredHighlightEnd: width - 40
+        }
 
         MyTabButton {
             id: lightingTab
