@@ -274,53 +274,36 @@ Item {
         anchors.bottom: parent.bottom
         currentIndex: tabBar.currentIndex
 
+        // By file name, so that a hidden page's documents and imports are loaded only when the
+        // page is built.
         PageSlot {
             id: lightingSlot
             page: 0
-            sourceComponent: Item {
-                id: lightingPage
-                objectName: "lightingPage"
-
-                readonly property Item backlit: myBacklit
-
-                MyBacklit2 {
-                    id: myBacklit
-                }
-            }
+            source: "LightingPage.qml"
         }
 
         PageSlot {
             id: performanceSlot
             page: 1
-            sourceComponent: PerformancePage {}
+            source: "PerformancePage.qml"
         }
 
         PageSlot {
             id: advancedSlot
             page: 2
-            sourceComponent: Rectangle {
-                id: advancedPage
-                objectName: "advancedPage"
-                color: MySkin.surface
-
-                readonly property Item editor: myAdvancedConfig
-
-                AdvancedConfig {
-                    id: myAdvancedConfig
-                }
-            }
+            source: "AdvancedPage.qml"
         }
 
         PageSlot {
             id: favouritesSlot
             page: 3
-            sourceComponent: FavouritesPage {}
+            source: "FavouritesPage.qml"
         }
 
         PageSlot {
             id: otherSlot
             page: 4
-            sourceComponent: OtherPage {}
+            source: "OtherPage.qml"
         }
     }
 }
