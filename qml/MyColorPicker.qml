@@ -78,18 +78,18 @@ Item {
             ctx.reset()
             var cx = width / 2
             var cy = height / 2
-            var degree = Math.PI / 180
-            for (var i = 0; i < 360; ++i) {
-                var style = "rgb(" + root.rampColor(i * degree).join(",") + ")"
-                ctx.beginPath()
-                ctx.moveTo(cx, cy)
-                ctx.arc(cx, cy, root.outerRadius, i * degree, (i + 1) * degree, false)
-                ctx.closePath()
-                ctx.fillStyle = style
-                ctx.strokeStyle = style
-                ctx.fill()
-                ctx.stroke()
-            }
+            // The ramp is linear between its six corners, so one conical gradient through them
+            // paints it in a single fill. The gradient runs counter-clockwise, the ring's angles
+            // clockwise from 3 o'clock.
+            var ramp = ctx.createConicalGradient(cx, cy, 0)
+            for (var k = 0; k <= 5; ++k)
+                ramp.addColorStop(1 - k / 5, "rgb(" + root.rampColor(Math.min(k * 2 * Math.PI / 5, 2 * Math.PI - 1e-9)).join(",") + ")")
+            ctx.beginPath()
+            ctx.moveTo(cx, cy)
+            ctx.arc(cx, cy, root.outerRadius, 0, 2 * Math.PI, false)
+            ctx.closePath()
+            ctx.fillStyle = ramp
+            ctx.fill()
             ctx.beginPath()
             ctx.arc(cx, cy, root.innerRadius, 0, 2 * Math.PI, false)
             ctx.closePath()
