@@ -130,6 +130,7 @@ Column {
         width: 420
         height: Math.max(150, implicitHeight)
         modal: true
+        focus: true
         padding: 16
         onAccepted: menu.restoreFrom(file)
 
@@ -142,6 +143,10 @@ Column {
         Text {
             objectName: "restoreConfirmText"
             width: parent.width
+            // Return says yes, as the default button would.
+            focus: true
+            Keys.onReturnPressed: restoreConfirm.accept()
+            Keys.onEnterPressed: restoreConfirm.accept()
             text: restoreConfirm.content
             color: MySkin.text
             font.pixelSize: MySkin.bodySize

@@ -26,6 +26,8 @@ import traceback
 
 TITLE = "QV Orvanta v1.0.3"
 FILE_DIALOG = "^请选择要更新的固件文件$"
+BACKUP_DIALOG = "^备份配置到文件$"
+RESTORE_DIALOG = "^请选择要恢复的备份文件$"
 # The window holds itself at its minimum size; every position below is for that size.
 WIDTH, HEIGHT = 1600, 870
 STEP_TIMEOUT = 20.0
@@ -71,6 +73,9 @@ CONTROLS = {
     "btnRefreshVersion": (931, 511),
     "btnReset": (769, 581),
     "btnFactory": (774, 651),
+    # device column, under the board's name
+    "btnBackup": (100, 166),
+    "btnRestore": (100, 206),
 }
 # The message dialog: 320 x 150, centred on the function area, its OK button at the lower right.
 MESSAGE_OK = (1008, 670)
@@ -138,7 +143,9 @@ class Scenario:
         os.mkdir(tmp)
         env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=runtime,
                    # The flasher's log lands in the temporary folder: keep it ours.
-                   TMPDIR=tmp, ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace)
+                   TMPDIR=tmp, ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace,
+                   # The note of values the board cannot report goes to the state folder.
+                   XDG_STATE_HOME=os.path.join(self.work, "state"))
         self.env = env
 
     def start_xvfb(self, attempt):
@@ -430,7 +437,9 @@ class Scenario:
         self.step("firmware: a good image", self.firmware_good)
         self.step("firmware: a corrupt image", self.firmware_corrupt)
         self.step("立即复位", self.reset)
+        self.step("备份配置 to a file", self.backup)
         self.step("立即恢复", self.factory)
+        self.step("恢复配置 from the file, confirmed", self.restore)
 
 
     def no_board(self):
@@ -689,10 +698,10 @@ class Scenario:
         if any(l.startswith("xfer ") and not l.startswith("xfer 67 ") for l in self.new_lines()):
             raise StepFailed("switching calibration off sent more than the travels read: %s" % self.new_lines())
 
-    def choose_file(self, path):
-        """Opens the firmware file dialog with 手动更新 and types the file's path into it."""
-        self.click_control("btnUpdate")
-        dialog = self.find_window(FILE_DIALOG)
+    def choose_file(self, path, button="btnUpdate", title=FILE_DIALOG):
+        """Opens a file dialog (the firmware's, with 手动更新) and types the file's path into it."""
+        self.click_control(button)
+        dialog = self.find_window(title)
         geometry = self.xdo("getwindowgeometry", dialog)
         w, h = map(int, re.search(r"Geometry: (\d+)x(\d+)", geometry).groups())
         # The file-name field has the focus, holding the file chosen last time; keys go to the
@@ -705,7 +714,7 @@ class Scenario:
         self.press("Return")
         deadline = time.time() + STEP_TIMEOUT
         while time.time() < deadline:
-            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", FILE_DIALOG],
+            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
                               env=self.env, capture_output=True).returncode != 0:
                 return
             time.sleep(0.2)
@@ -798,6 +807,52 @@ class Scenario:
             raise StepFailed("slot 1 in the store after the restore: %s" % now.get("favourite1"))
         if now.get("favourite2") != stored.get("favourite2"):
             raise StepFailed("the restore changed slot 2 in the store: %s" % now.get("favourite2"))
+
+    def backup(self):
+        self.backed_up = (self.board()["current"], self.store_sections())
+        self.backup_file = os.path.join(self.work, "board-backup.json")
+        self.choose_file(self.backup_file, "btnBackup", BACKUP_DIALOG)
+        self.wait_message("the backup result")
+        self.wait_idle()
+        self.close_message()
+        with open(self.backup_file, encoding="utf-8") as f:
+            doc = json.load(f)
+        if doc.get("format") != "orvanta-backup" or doc.get("model") != "TX11A" or len(doc.get("keys", [])) != 68:
+            raise StepFailed("the backup file is not a TX11A backup: %s" % str(doc)[:200])
+        sent = [l for l in self.new_lines() if l.startswith("xfer ")]
+        queries = [l for l in sent if re.match(r"^xfer (66|67|68 ..|59 00|60 00) -> ok", l)]
+        if not sent or sent != queries:
+            raise StepFailed("a backup sent more than queries: %s" % [l for l in sent if l not in queries])
+
+    def restore(self):
+        current, store = self.backed_up
+        if self.board()["current"] == current:
+            raise StepFailed("the factory restore left the board as backed up; nothing to show")
+        self.choose_file(self.backup_file, "btnRestore", RESTORE_DIALOG)
+        # The confirmation lists the changes after the board was read; nothing is written yet.
+        self.wait_idle()
+        if [l for l in self.new_lines() if re.match(r"^xfer (56|57|58|59 2|60 2|61|62|63|70)", l)]:
+            raise StepFailed("the restore wrote before it was confirmed")
+        # Return says yes once the dialog has the focus; a click inside it gives the window that.
+        time.sleep(0.5)
+        self.click(WIDTH / 2, HEIGHT / 2)
+        self.press("Return")
+        self.wait_frames("the restored travels", r"^xfer 57 ")
+        self.wait_idle()
+        # The result carries notes, so the dialog is taller than the others and its OK lower:
+        # Escape closes it.
+        panel = lambda: self.pixels([MESSAGE_PANEL])[0] == MESSAGE_COLOUR
+        self.wait_for("the message dialog with the restore result", panel)
+        self.press("Escape")
+        self.wait_for("the message dialog to close", lambda: not panel())
+        # What the board reports comes back exactly. Applying slot 2 earlier emptied the note of
+        # sensitivities and lighting, which the board cannot report, so those are not compared.
+        now = self.board()["current"]
+        for field in ("keyModes", "travels", "multiCodes", "antiShake", "reportRate"):
+            if now[field] != current[field]:
+                raise StepFailed("%s after the restore: %s, backed up: %s" % (field, now[field], current[field]))
+        if self.store_sections().get("favourite1") != store.get("favourite1"):
+            raise StepFailed("slot 1's description was not restored: %s" % self.store_sections().get("favourite1"))
 
 
 def decode_qt_ini(value):
