@@ -131,9 +131,6 @@ private:
     bool update(const std::function<bool(State &)> &change, bool waitForCommand);
     // Writes what the open command changed.
     void flush();
-    // One frame as the firmware handles it: false, with state untouched, for a malformed or
-    // unknown frame.
-    bool apply(State &state, const QByteArray &frame, QByteArray &reply) const;
 
     QString m_model;
     QString m_path;
