@@ -95,20 +95,10 @@ Item {
         height: 30
         padding: 8
         spacing: 10
-        layoutDirection: Qt.RightToLeft
+        // Left to right, so that Tab goes the way the eye does.
         // The padded buttons reach 3 pixels below the row; keep them above the panes.
         z: 1
 
-        MyButton {
-            id: btnNew
-            objectName: "btnNew"
-            width: 80
-            height: 25
-            font.pixelSize: MySkin.bodySize
-            text: qsTr("新建")
-            Accessible.name: text
-            onClicked: root.clearFields()
-        }
         MyButton {
             id: btnDown
             objectName: "btnDown"
@@ -118,6 +108,16 @@ Item {
             text: qsTr("下载")
             Accessible.name: text
             onClicked: root.download()
+        }
+        MyButton {
+            id: btnNew
+            objectName: "btnNew"
+            width: 80
+            height: 25
+            font.pixelSize: MySkin.bodySize
+            text: qsTr("新建")
+            Accessible.name: text
+            onClicked: root.clearFields()
         }
     }
 

@@ -28,6 +28,17 @@ T.Button {
     checked: isChecked
     Accessible.name: text
 
+    // Return and Enter act as Space does: a click, which toggles a checkable control first.
+    function activate() {
+        if (checkable)
+            toggle()
+        clicked()
+    }
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+
+    MyFocusFrame {}
+
     onClicked: cancelChecked()
 
     background: Rectangle {

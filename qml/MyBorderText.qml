@@ -20,6 +20,13 @@ Rectangle {
 
     Accessible.role: Accessible.EditableText
     Accessible.name: content
+    activeFocusOnTab: true
+
+    // Focus given by the field's own click is shown by the border alone.
+    property bool focusByPointer: false
+    onActiveFocusChanged: if (!activeFocus) focusByPointer = false
+
+    MyFocusFrame { shown: root.activeFocus && !root.focusByPointer }
 
     Text {
         id: label
@@ -30,6 +37,11 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: root.clicked()
+        onClicked: {
+            root.focusByPointer = true
+            root.clicked()
+            if (!root.activeFocus)
+                root.focusByPointer = false
+        }
     }
 }

@@ -23,6 +23,17 @@ T.Button {
 
     Accessible.name: text
 
+    // Return and Enter act as Space does: a click, which toggles a checkable control first.
+    function activate() {
+        if (checkable)
+            toggle()
+        clicked()
+    }
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+
+    MyFocusFrame {}
+
     contentItem: Text {
         text: control.text
         font: control.font

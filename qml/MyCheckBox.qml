@@ -19,6 +19,17 @@ T.CheckBox {
 
     Accessible.name: text
 
+    // Return and Enter act as Space does: a click, which toggles a checkable control first.
+    function activate() {
+        if (checkable)
+            toggle()
+        clicked()
+    }
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+
+    MyFocusFrame {}
+
     indicator: Rectangle {
         implicitWidth: 24
         implicitHeight: 24

@@ -26,6 +26,22 @@ Item {
     height: width
     Accessible.role: Accessible.Dial
     Accessible.name: qsTr("颜色")
+    activeFocusOnTab: true
+
+    // The arrows turn the handle round the ring, 5 degrees a press (Page Up and Down 45).
+    function turn(degrees) {
+        let theta = angle + degrees * Math.PI / 180
+        theta -= 2 * Math.PI * Math.floor(theta / (2 * Math.PI))
+        setAngle(theta)
+    }
+    Keys.onPressed: {
+        const steps = { [Qt.Key_Right]: 5, [Qt.Key_Up]: 5, [Qt.Key_Left]: -5, [Qt.Key_Down]: -5,
+                        [Qt.Key_PageUp]: 45, [Qt.Key_PageDown]: -45 }
+        if (steps[event.key] !== undefined) {
+            turn(steps[event.key])
+            event.accepted = true
+        }
+    }
 
     // Five 72-degree segments red → yellow → green → cyan → blue → red; phi in radians, [0, 2π).
     function rampColor(phi) {
@@ -139,6 +155,12 @@ Item {
             lastX = mouse.x
             root.pickAt(mouse.x + x, mouse.y + y)
         }
+    }
+
+    MyFocusFrame {
+        shown: root.activeFocus
+        radius: width / 2
+        anchors.margins: 17
     }
 
     Component.onCompleted: setAngle(0)

@@ -18,6 +18,22 @@ T.Slider {
                              implicitHandleHeight + topPadding + bottomPadding)
     padding: 6
 
+    // Page Up and Page Down move a tenth of the range, the arrows one step.
+    function pageStep(direction) {
+        const steps = Math.max(1, Math.round(Math.abs(to - from) / (stepSize > 0 ? stepSize : 0.1) / 10))
+        for (let i = 0; i < steps; ++i)
+            direction > 0 ? increase() : decrease()
+        moved()
+    }
+    Keys.onPressed: {
+        if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+            pageStep(event.key === Qt.Key_PageUp ? 1 : -1)
+            event.accepted = true
+        }
+    }
+
+    MyFocusFrame {}
+
     // The control sizes its background to itself, so the 4-pixel bar sits inside a plain item.
     background: Item {
         implicitWidth: 200

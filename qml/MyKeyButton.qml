@@ -16,11 +16,23 @@ Item {
     property string touchValue: ""
     property bool isSelected: false
     property bool isCurrentSelect: false
+    // What the key is called aloud: the key object's legend, which the board view gives.
+    property string legend: keyName
+    // The key as a screen reader announces it: legend, selection and travel.
+    readonly property string spokenName: [legend, isSelected ? qsTr("已选中") : "",
+                                          travel.text !== "" ? qsTr("%1 mm").arg(travel.text) : ""]
+                                         .filter(part => part !== "").join(", ")
 
     signal keyClicked(bool selected, int index)
 
     function selectKey(isSelect) {
         isSelected = isSelect
+    }
+
+    // A click: the key toggles, then tells the board view.
+    function activate() {
+        selectKey(!isSelected)
+        keyClicked(isSelected, keyIndex)
     }
 
     Rectangle {
@@ -68,10 +80,11 @@ Item {
         width: keyButton.keyW
         height: keyButton.keyH
         text: keyButton.keyName
-        Accessible.name: keyButton.keyName
-        onClicked: {
-            keyButton.selectKey(!keyButton.isSelected)
-            keyButton.keyClicked(keyButton.isSelected, keyButton.keyIndex)
-        }
+        // The key view as a whole is the one focus stop; its arrows move between the keys.
+        focusPolicy: Qt.NoFocus
+        Accessible.name: keyButton.spokenName
+        Accessible.checkable: true
+        Accessible.checked: keyButton.isSelected
+        onClicked: keyButton.activate()
     }
 }

@@ -13,6 +13,13 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: content
+    activeFocusOnTab: true
+
+    Keys.onSpacePressed: root.setKeyName(root.content)
+    Keys.onReturnPressed: root.setKeyName(root.content)
+    Keys.onEnterPressed: root.setKeyName(root.content)
+
+    MyFocusFrame { shown: root.activeFocus }
 
     Rectangle {
         anchors.fill: parent

@@ -40,6 +40,8 @@ ComboBox {
         }
     }
 
+    MyFocusFrame {}
+
     background: Rectangle {
         radius: 5
         color: MySkin.fieldBackground

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Templates 2.15 as T
+import QtQuick.Window 2.15
 
 // The modal message box of the function area: `content` is its text, one OK button.
 // On the templates, as the style's dialog and button box would only add parts this one
@@ -24,6 +25,31 @@ T.Dialog {
     anchors.centerIn: parent
     modal: true
     padding: 16
+    // Takes the focus when it opens; Escape then closes it (the dialog's close policy).
+    focus: true
+    // The dialog's accessible name, so a screen reader reads the message when it opens; the
+    // box itself shows no title.
+    title: content
+    header: Item {}
+
+    // Where the focus was when the dialog opened; it goes back there when the dialog closes.
+    property Item returnFocus: null
+    property bool returnByKeyboard: false
+
+    onAboutToShow: {
+        let item = ok.Window.activeFocusItem
+        for (let p = item; p; p = p.parent)
+            if (p === dialog.contentItem.parent)
+                item = null
+        returnFocus = item
+        returnByKeyboard = !!(returnFocus && returnFocus.visualFocus)
+    }
+    onOpened: ok.forceActiveFocus(returnByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    onClosed: {
+        if (returnFocus && returnFocus.visible && returnFocus.enabled)
+            returnFocus.forceActiveFocus(returnByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        returnFocus = null
+    }
 
     background: Rectangle {
         color: MySkin.surface
@@ -68,6 +94,7 @@ T.Dialog {
         }
 
         MyButton {
+            id: ok
             objectName: "myDialogOk"
             width: 80
             height: 30

@@ -30,7 +30,11 @@ Item {
         // Hiding the field takes its focus, which reports the end of editing once more.
         if (!field.visible)
             return
+        // Ended from the keyboard: the focus goes back to the value, so Tab goes on from here.
+        const typing = field.activeFocus
         field.visible = false
+        if (typing)
+            shown.forceActiveFocus(Qt.TabFocusReason)
         var entered = field.text.trim()
         if (entered === "" || entered === shown.value)
             return
@@ -43,18 +47,24 @@ Item {
             field.text = ""
     }
 
-    Text {
+    T.AbstractButton {
         id: shown
         objectName: "valueText"
         anchors.verticalCenter: parent.verticalCenter
         readonly property string value: Number(typed.value).toFixed(2)
+        implicitWidth: implicitContentWidth
+        implicitHeight: implicitContentHeight
         visible: !field.visible
         text: value + "mm"
-        color: MySkin.text
         font.pixelSize: MySkin.bodySize
-        Accessible.role: Accessible.Button
         Accessible.name: typed.accessibleName
         Accessible.description: text
+
+        contentItem: Text {
+            text: shown.text
+            color: MySkin.text
+            font: shown.font
+        }
 
         MouseArea {
             anchors.fill: parent
@@ -62,6 +72,12 @@ Item {
             cursorShape: Qt.IBeamCursor
             onClicked: typed.edit()
         }
+
+        onClicked: typed.edit()
+        Keys.onReturnPressed: typed.edit()
+        Keys.onEnterPressed: typed.edit()
+
+        MyFocusFrame {}
     }
 
     // On the template, with the style's paddings and alignment; the rest is drawn here.
@@ -87,5 +103,10 @@ Item {
             border.color: field.activeFocus ? MySkin.bgColor : MySkin.line
         }
         onEditingFinished: typed.finish()
+        // Escape leaves the value as it was.
+        Keys.onEscapePressed: {
+            text = shown.value
+            typed.finish()
+        }
     }
 }

@@ -19,6 +19,25 @@ T.Slider {
                              implicitHandleHeight + topPadding + bottomPadding)
     padding: 6
 
+    // The handle goes the way the key points: Up and Page Up towards the top end, the smaller
+    // values (the control's own Up would add a step, moving the handle down). The arrows move
+    // one step, the page keys a tenth of the range.
+    function keyStep(up, steps) {
+        for (let i = 0; i < steps; ++i)
+            up ? decrease() : increase()
+        moved()
+    }
+    Keys.onPressed: {
+        const page = Math.max(1, Math.round(Math.abs(to - from) / (stepSize > 0 ? stepSize : 0.1) / 10))
+        const steps = { [Qt.Key_Up]: 1, [Qt.Key_Down]: 1, [Qt.Key_PageUp]: page, [Qt.Key_PageDown]: page }[event.key]
+        if (steps !== undefined) {
+            keyStep(event.key === Qt.Key_Up || event.key === Qt.Key_PageUp, steps)
+            event.accepted = true
+        }
+    }
+
+    MyFocusFrame {}
+
     orientation: Qt.Vertical
     from: maxValue
     to: minValue

@@ -160,16 +160,6 @@ Item {
             font.pixelSize: MySkin.titleSize
         }
 
-        MyCheckBox {
-            id: ckbRt
-            objectName: "ckbRt"
-            x: rtTitle.x + rtTitle.width + 50
-            anchors.verticalCenter: parent.verticalCenter
-            padding: 0
-            Accessible.name: qsTr("快速触发")
-            onCheckedChanged: checked ? performancePage.rapidTriggerOn() : performancePage.rapidTriggerOff()
-        }
-
         Text {
             x: performanceRec.x + 10
             height: parent.height
@@ -333,6 +323,18 @@ Item {
             width: 1
             height: parent.height
             color: MySkin.line
+
+            // Shown in the header, held here so that Tab reaches it after the travel column and
+            // before the controls it shows; the line is never disabled, as the box must not be.
+            MyCheckBox {
+                id: ckbRt
+                objectName: "ckbRt"
+                x: rtTitle.x + rtTitle.width + 50 - parent.x
+                y: header.y + (header.height - height) / 2 - body.y
+                padding: 0
+                Accessible.name: qsTr("快速触发")
+                onCheckedChanged: checked ? performancePage.rapidTriggerOn() : performancePage.rapidTriggerOff()
+            }
         }
 
         Item {

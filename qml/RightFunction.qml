@@ -150,6 +150,27 @@ Item {
         objectName: "myDialog"
     }
 
+    // Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous tab, from wherever the focus
+    // is outside a dialog, and leave the focus on that tab.
+    function stepTab(step) {
+        const tab = tabBar.currentItem.neighbour(step)
+        // As for the arrows on a tab (MyTabButton.moveFocus()).
+        tab.forceActiveFocus(Qt.TabFocusReason)
+        if (tab !== tabBar.currentItem)
+            tab.activate()
+        tab.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Tab"]
+        onActivated: functionArea.stepTab(1)
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab"]
+        onActivated: functionArea.stepTab(-1)
+    }
+
     // On the template, with the style's strip of tabs; its background would be replaced.
     T.TabBar {
         id: tabBar

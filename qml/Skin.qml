@@ -37,6 +37,9 @@ QtObject {
     readonly property color note: "#91A1B0"
     readonly property color colourValue: "#5a5a4e"
 
+    // Keyboard focus: the frame around the focused control and the key view's key cursor.
+    readonly property color focusFrame: bgColor
+
     // Key frames: selected keys, and the one key a click has just made current.
     readonly property color selection: "orange"
     readonly property color currentMark: "red"

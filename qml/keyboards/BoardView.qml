@@ -21,6 +21,17 @@ Item {
     property real keyMarginX: 2
     property real keyMarginY: 2
 
+    // The key the arrows have moved to while the view has the keyboard focus.
+    property int cursorIndex: 0
+    // The keys by rows of the layout, top to bottom, each left to right (key-list indices).
+    readonly property var rows: {
+        const byY = {}
+        for (let i = 0; i < keys.length; ++i)
+            (byY[keys[i].y] = byY[keys[i].y] || []).push(i)
+        return Object.keys(byY).map(Number).sort((a, b) => a - b)
+            .map(y => byY[y].sort((a, b) => keys[a].x - keys[b].x))
+    }
+
     readonly property alias picture: picture
     readonly property alias keyRepeater: keyRepeater
     // The preview as shown, once a light has been chosen: masked to the keys, and on a
@@ -35,6 +46,56 @@ Item {
             return fnCode
         const code = Keyboard["KEY_" + name]
         return code === undefined ? 0 : code
+    }
+
+    function rowOf(index) {
+        for (let r = 0; r < rows.length; ++r)
+            if (rows[r].indexOf(index) >= 0)
+                return r
+        return 0
+    }
+
+    // Left and right along the row, up and down to the key of the next row nearest below or
+    // above the middle of this one; the cursor stops at the edges.
+    function moveCursor(key) {
+        const r = rowOf(cursorIndex)
+        const row = rows[r]
+        const at = row.indexOf(cursorIndex)
+        if (key === Qt.Key_Left || key === Qt.Key_Right) {
+            cursorIndex = row[Math.max(0, Math.min(row.length - 1, at + (key === Qt.Key_Right ? 1 : -1)))]
+        } else if (key === Qt.Key_Home || key === Qt.Key_End) {
+            cursorIndex = row[key === Qt.Key_Home ? 0 : row.length - 1]
+        } else {
+            const next = rows[r + (key === Qt.Key_Down ? 1 : -1)]
+            if (!next)
+                return
+            const middle = keys[cursorIndex].x + keys[cursorIndex].w / 2
+            const distance = i => Math.abs(keys[i].x + keys[i].w / 2 - middle)
+            cursorIndex = next.reduce((best, i) => distance(i) < distance(best) ? i : best)
+        }
+    }
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Grouping
+    // Focus stays on the view, so its name is the key under the cursor: a screen reader
+    // reads it again whenever the cursor moves or the key changes.
+    Accessible.name: keyRepeater.count > cursorIndex ? keyRepeater.itemAt(cursorIndex).spokenName : ""
+    Accessible.description: qsTr("方向键移动到按键，空格键选择")
+
+    Keys.onPressed: {
+        switch (event.key) {
+        case Qt.Key_Left: case Qt.Key_Right: case Qt.Key_Up: case Qt.Key_Down:
+        case Qt.Key_Home: case Qt.Key_End:
+            moveCursor(event.key)
+            break
+        case Qt.Key_Space: case Qt.Key_Return: case Qt.Key_Enter:
+            if (!event.isAutoRepeat && cursorIndex < keyButtonList.length)
+                keyButtonList[cursorIndex].activate()
+            break
+        default:
+            return
+        }
+        event.accepted = true
     }
 
     function onKeyClicked(selected, index) {
@@ -114,11 +175,32 @@ Item {
         }
     }
 
+    // The key cursor: drawn only while the view has the keyboard focus, which a click on a
+    // key never gives it.
+    Rectangle {
+        id: keyCursor
+        objectName: "keyCursor"
+        readonly property var key: view.keys[view.cursorIndex]
+        x: key.x - 4
+        y: key.y - 4
+        width: key.w + 8
+        height: key.h + 8
+        radius: 4
+        z: 3
+        color: "transparent"
+        border.width: 2
+        border.color: MySkin.focusFrame
+        visible: view.activeFocus
+    }
+
     Component.onCompleted: {
         const buttons = []
+        const keyObjects = Keyboard.usKeyList
         for (let i = 0; i < keyRepeater.count; ++i) {
             const button = keyRepeater.itemAt(i)
             button.keyIndex = i
+            if (i < keyObjects.length && keyObjects[i].legend !== "")
+                button.legend = keyObjects[i].legend
             button.keyClicked.connect(view.onKeyClicked)
             buttons.push(button)
         }
