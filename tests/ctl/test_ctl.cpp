@@ -293,4 +293,24 @@ TEST_F(Ctl, AcceptedValuesTheBoardCannotReportAreRecordedHere)
     EXPECT_EQ(fx.frames(), QStringList{"62 0a 0b 0c 20"});
 }
 
+// firmware runs the flasher beside this program, which finds the simulated board through the
+// environment; only the version is read, before and after.
+TEST_F(Ctl, FirmwareRunsTheFlasherAndTellsBothVersions)
+{
+    qputenv("ORVANTA_SIMULATE", "TX11A");
+    qputenv("ORVANTA_BOARD_STATE", fx.board().flashPath().toUtf8());
+    fx.clear();
+    const CtlRun good = ctl({"firmware", QStringLiteral(ORVANTA_FIRMWARE_DIR "/TX11A-V1.0.4.bin")});
+    EXPECT_EQ(good.code, 0) << good.err.toStdString();
+    EXPECT_EQ(good.out, "firmware updated: V1.0.3 -> V1.0.4\n");
+    EXPECT_EQ(fx.frames(), QStringList{});
+
+    const CtlRun corrupt = ctl({"firmware", QStringLiteral(ORVANTA_FIRMWARE_DIR "/corrupt.bin")});
+    EXPECT_EQ(corrupt.code, 1);
+    EXPECT_EQ(corrupt.err, "orvanta-ctl: the firmware update failed (the flasher refused the image or the board)\n");
+    EXPECT_EQ(fx.board().state().version, "V1.0.4");
+    qunsetenv("ORVANTA_SIMULATE");
+    qunsetenv("ORVANTA_BOARD_STATE");
+}
+
 } // namespace
