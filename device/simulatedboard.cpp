@@ -481,7 +481,25 @@ void SimulatedBoard::open(quint32 vendorId, quint32 productId)
         qCWarning(lcSimulator, "simulated board: %s stayed busy for %d s", qPrintable(m_path), kLockWaitMs / 1000);
     // A folder where no lock can be made cannot be written either; reading it is still fine.
     m_cached = load();
-    m_opened = lock != flashfile::Lock::Result::Busy && vendorId == models::kVendorId && productId == m_cached.pid;
+    m_opened = lock != flashfile::Lock::Result::Busy && vendorId == models::kVendorId && productId == m_cached.pid
+        && m_refuseOpen == 0;
+}
+
+QString SimulatedBoard::openError() const
+{
+    return m_refuseOpen ? QStringLiteral("%1: %2").arg(location(), QString::fromLocal8Bit(std::strerror(m_refuseOpen))) : QString();
+}
+
+bool SimulatedBoard::findUnopenable(quint32 vendorId, const quint32 *productIds, quint32 count, OpenProblem *problem)
+{
+    if (!m_refuseOpen || !problem)
+        return false;
+    char name[kNameSize] = {};
+    const quint32 pid = quint32(findKeyboard(vendorId, productIds, count, name));
+    if (pid == 0)
+        return false;
+    *problem = {pid, location(), m_refuseOpen, QString::fromLocal8Bit(std::strerror(m_refuseOpen))};
+    return true;
 }
 
 void SimulatedBoard::close()

@@ -109,6 +109,12 @@ public:
     // read-back checks. Also on when ORVANTA_BOARD_IGNORE_WRITES=1 is set at construction.
     void ignoreWrites(bool on) { m_ignoreWrites = on; }
 
+    // The board stays listed but its opens fail with this errno (EACCES: no permission on the
+    // node, EBUSY: held by another program), as a real one without the udev rule; 0 opens.
+    void refuseOpen(int error) { m_refuseOpen = error; }
+    QString openError() const override;
+    bool findUnopenable(quint32 vendorId, const quint32 *productIds, quint32 count, OpenProblem *problem) override;
+
     // Number of currently nested opens; 0 when closed.
     int openDepth() const { return m_openDepth; }
 
@@ -146,4 +152,5 @@ private:
     int m_failCountdown = 0;
     int m_truncateTo = -1;
     bool m_ignoreWrites = false;
+    int m_refuseOpen = 0;
 };

@@ -7,6 +7,7 @@
 #include "tests/support/wirebytes.h"
 
 #include <QJsonArray>
+#include <cerrno>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -260,13 +261,16 @@ TEST_F(Ctl, FailuresExitWithOneLineEach)
 
 TEST_F(Ctl, ABoardThatCannotBeOpenedExitsWithTheReason)
 {
-    if (!BoardFixture::throughHidapi())
-        GTEST_SKIP() << "only the hidapi backend opens device nodes";
-    fakehid::activeBus()->setOpenFails(true);
+    // Through hidapi the node refuses the open; straight, the simulated board does.
+    if (BoardFixture::throughHidapi())
+        fakehid::activeBus()->setOpenFails(true);
+    else
+        fx.board().refuseOpen(EACCES);
     const CtlRun r = ctl({"set", "antishake", "mid"});
     EXPECT_EQ(r.code, 3);
-    EXPECT_TRUE(r.err.startsWith("orvanta-ctl: cannot open the board: fake-hid/")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.endsWith(" (see orvanta-ctl doctor)\n")) << r.err.toStdString();
+    const QString where = BoardFixture::throughHidapi() ? "fake-hid/" : "simulated " + fx.board().flashPath();
+    EXPECT_TRUE(r.err.startsWith("orvanta-ctl: cannot open the board: " + where)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(": Permission denied (see orvanta-ctl doctor)\n")) << r.err.toStdString();
     EXPECT_EQ(r.err.count('\n'), 1);
 }
 

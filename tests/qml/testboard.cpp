@@ -90,6 +90,11 @@ void TestBoard::failExchange(int nth)
     m_board->failExchange(nth);
 }
 
+void TestBoard::refuseOpen(int error)
+{
+    m_board->refuseOpen(error);
+}
+
 void TestBoard::truncateReplies(int maxLength)
 {
     m_board->truncateReplies(maxLength);

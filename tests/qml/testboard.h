@@ -32,6 +32,8 @@ public:
     Q_INVOKABLE void setPlugged(bool plugged);
     Q_INVOKABLE void failExchange(int nth);
     Q_INVOKABLE void truncateReplies(int maxLength);
+    // The board stays listed but cannot be opened: an errno (13 no permission, 16 busy), 0 opens.
+    Q_INVOKABLE void refuseOpen(int error);
 
     // The flash file as JSON (see SimulatedBoard::toJson); setState() writes such an object
     // back and returns false when the board refuses it.
