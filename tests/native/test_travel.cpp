@@ -165,10 +165,11 @@ TEST(RapidTrigger, NoKeyAddressedSendsOnlyTheKeyModeFrame)
     EXPECT_EQ(fx.lines().size(), 4);  // open, xfer, pause 100, close
 }
 
-// Frames of two addressed keys: 56, 63 Q, 70 Q, 63 A, 70 A. Only the last dead-zone frame counts.
-TEST(RapidTrigger, ResultIsTheLastDeadZoneFrame)
+// Frames of two addressed keys: 56, 63 Q, 70 Q, 63 A, 70 A. Any failed frame gives false, and
+// the frames after it are still sent.
+TEST(RapidTrigger, AnyFailedFrameGivesFalse)
 {
-    const struct { int failing; bool result; } cases[] = {{0, true}, {2, true}, {3, true}, {4, true}, {5, false}};
+    const struct { int failing; bool result; } cases[] = {{0, true}, {2, false}, {3, false}, {4, false}, {5, false}};
     for (const auto &c : cases) {
         BoardFixture fx;
         Keyboard kb;
