@@ -61,11 +61,16 @@ bool Keyboard::getCurrentKeyboard()
     quint32 pids[models::kModels.size()];
     for (size_t i = 0; i < models::kModels.size(); ++i)
         pids[i] = models::kModels[i].pid;
-    m_pid = UsbAccess::current()->findKeyboard(models::kVendorId, pids, quint32(models::kModels.size()), name);
-    if (m_pid > 0) {
+    const qint32 found = UsbAccess::current()->findKeyboard(models::kVendorId, pids, quint32(models::kModels.size()), name);
+    if (found > 0) {
+        m_pid = found;
         m_mode = QString::fromUtf8(name, int(qstrnlen(name, sizeof name)));
         return true;
     }
+    // A board that is away for a moment (unplugged, or in its bootloader during an update) is
+    // still the one to talk to when it is back: only a board found replaces the identifier.
+    if (m_pid <= 0)
+        m_pid = found;
     m_mode.clear();
     return false;
 }

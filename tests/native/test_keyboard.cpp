@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -34,21 +35,39 @@ TEST(DiscoveryNoBoard, ModeEmptyPidAsTheLibraryGaveIt)
     EXPECT_LE(kb.pid(), 0);
 }
 
-TEST(DiscoveryNoBoard, ReadingPidRediscoversWithoutSignals)
+// Each way a discovery runs, while the board is away: the identifier of the board found before
+// stays, so once it is back the next command reaches it without a new discovery.
+TEST(DiscoveryNoBoard, KeepsTheBoardFoundBeforeWithoutSignals)
 {
-    BoardFixture fx;
-    Keyboard kb;
-    QSignalSpy pidSpy(&kb, &Keyboard::pidChanged);
-    QSignalSpy modeSpy(&kb, &Keyboard::modeChanged);
-    EXPECT_EQ(kb.pid(), 0x0D68);
-    fx.board().setPlugged(false);
-    EXPECT_LE(kb.pid(), 0);
-    EXPECT_TRUE(kb.mode().isEmpty());
-    fx.board().setPlugged(true);
-    EXPECT_EQ(kb.property("pid").toInt(), 0x0D68);
-    EXPECT_EQ(kb.mode(), "TX11A");
-    EXPECT_EQ(pidSpy.count(), 0);
-    EXPECT_EQ(modeSpy.count(), 0);
+    const struct { const char *name; std::function<void(Keyboard &)> discover; } ways[] = {
+        {"reading pid", [](Keyboard &kb) { EXPECT_EQ(kb.pid(), 0x0C08); }},
+        {"property", [](Keyboard &kb) { EXPECT_EQ(kb.property("pid").toInt(), 0x0C08); }},
+        {"getCurrentKeyboard", [](Keyboard &kb) { EXPECT_FALSE(kb.getCurrentKeyboard()); }},
+    };
+    for (const auto &way : ways) {
+        BoardFixture fx(QStringLiteral("NR22A"));
+        Keyboard kb;
+        kb.createNR22AKeys();
+        QSignalSpy pidSpy(&kb, &Keyboard::pidChanged);
+        QSignalSpy modeSpy(&kb, &Keyboard::modeChanged);
+        fx.board().setPlugged(false);
+        way.discover(kb);
+        EXPECT_TRUE(kb.mode().isEmpty()) << way.name;
+
+        fx.board().setPlugged(true);
+        fx.clear();
+        kb.usKeyList()[0]->setAllowTouchConfig(true);
+        kb.usKeyList()[0]->setDeep(QStringLiteral("1.20"));
+        EXPECT_TRUE(kb.triggleDepthCommand()) << way.name;
+        ASSERT_FALSE(fx.lines().isEmpty());
+        EXPECT_EQ(fx.lines().first(), "open 0f39 0c08") << way.name;
+        EXPECT_EQ(fx.board().state().current.travels[0], 120) << way.name;
+
+        EXPECT_EQ(kb.pid(), 0x0C08);
+        EXPECT_EQ(kb.mode(), "NR22A") << way.name;
+        EXPECT_EQ(pidSpy.count(), 0) << way.name;
+        EXPECT_EQ(modeSpy.count(), 0) << way.name;
+    }
 }
 
 TEST(KeyboardProperties, SettersSignalOnlyRealChanges)
