@@ -243,7 +243,8 @@ public:
 
     QList<SingleKey*> usKeyList() const;
     void setUsKeyList(const QList<SingleKey*> &list);
-    // Reading pid runs a discovery first, so QML always sees the board attached now.
+    // Reading pid runs a discovery first, so QML always sees the board attached now. A
+    // discovery that finds nothing keeps the identifier of the board found before.
     int pid();
     void setPid(int pid);
     QString mode() const;
@@ -272,11 +273,15 @@ public:
     Q_INVOKABLE uchar getReportRate();
     Q_INVOKABLE bool getAdjustAxoplastState();
     Q_INVOKABLE bool reset();
-    Q_INVOKABLE void saveUserFavourite(int index, QString perform, QString adv);
-    Q_INVOKABLE void delUserFavourite(int index);
+    // Both return false when the profile store could not be written.
+    Q_INVOKABLE bool saveUserFavourite(int index, QString perform, QString adv);
+    Q_INVOKABLE bool delUserFavourite(int index);
     Q_INVOKABLE QVariantMap getUserFavourite(int index);
     Q_INVOKABLE QString getFirmwareVer();
+    // filePath: a local path, or a file URL such as the file dialog gives.
     Q_INVOKABLE bool updateFirmware(QString filePath, int pid);
+    // Why the last update failed, in the flasher's words; empty after a success.
+    Q_INVOKABLE QString firmwareUpdateError() const;
     Q_INVOKABLE void myFunction(QString msg);
 
     // Where accepted values the board cannot report are noted (none: not noted). The caller
@@ -297,9 +302,12 @@ private:
     bool sendOne(const QByteArray &frame, QByteArray *reply = nullptr);
     QByteArray keyModeFrame(uchar mode, bool keepMultiCode) const;
     void noteRapidTrigger(quint16 down, quint16 up, quint16 zone) const;
+    // Runs the flasher on the image; empty when its log holds the success line, else why not.
+    QString runFlasher(const QString &imagePath, int pid);
 
     QString m_mode;
     int m_pid = 0;
+    QString m_firmwareUpdateError;
     QList<SingleKey*> m_usKeyList;
     const HostRecord *m_record = nullptr;
 };

@@ -1,6 +1,7 @@
 // Descriptions of the four profile slots, kept in ./UserFavourite.ini.
 #include "device/keyboard.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -29,19 +30,43 @@ QString orNotSet(const QString &text)
 
 } // namespace
 
-void Keyboard::saveUserFavourite(int index, QString perform, QString adv)
+namespace {
+
+// Whether the settings class can replace the file: it writes a new file beside it and renames it
+// into place. Checked first because a write the class fails to make stays pending in its
+// process-wide cache, and the next access to the file, even a read, would write it after all.
+bool storeWritable()
 {
+    const QFileInfo file(storePath());
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return false;
+    return !file.exists() || (file.isFile() && file.isWritable());
+}
+
+// Writes both values of a slot; false when the file could not be written (a folder of that
+// name, a folder the user may not write), so the caller can say the description was not kept.
+bool writeSlot(int index, const QString &perform, const QString &adv)
+{
+    if (!storeWritable())
+        return false;
     QSettings store(storePath(), QSettings::IniFormat);
     store.setValue(performKey(index), perform);
     store.setValue(advKey(index), adv);
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
-void Keyboard::delUserFavourite(int index)
+} // namespace
+
+bool Keyboard::saveUserFavourite(int index, QString perform, QString adv)
+{
+    return writeSlot(index, perform, adv);
+}
+
+bool Keyboard::delUserFavourite(int index)
 {
     // The slot's keys stay in the file, empty.
-    QSettings store(storePath(), QSettings::IniFormat);
-    store.setValue(performKey(index), QStringLiteral(""));
-    store.setValue(advKey(index), QStringLiteral(""));
+    return writeSlot(index, QStringLiteral(""), QStringLiteral(""));
 }
 
 QVariantMap Keyboard::getUserFavourite(int index)

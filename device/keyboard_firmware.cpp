@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 
 namespace firmware {
 
@@ -56,42 +57,77 @@ QString Keyboard::getFirmwareVer()
     return QString::fromLocal8Bit(version, int(qstrnlen(version, sizeof version)));
 }
 
+namespace {
+
+// The page hands over the file dialog's URL as text, percent-escapes and all; a plain path
+// (tests, scripts) passes through as it is.
+QString localPath(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return text;
+    const QUrl url(text);
+    return url.isLocalFile() ? url.toLocalFile() : text;
+}
+
+// Why a log without the success line failed: the reason of its first "Error:" line.
+QString failureReason(const QString &log)
+{
+    const QLatin1String error("Error:");
+    for (const QStringRef &line : log.splitRef(QLatin1Char('\n'))) {
+        const QStringRef trimmed = line.trimmed();
+        if (trimmed.startsWith(error)) {
+            const QString reason = trimmed.mid(error.size()).trimmed().toString();
+            return reason.isEmpty() ? trimmed.toString() : reason;  // never empty: empty is success
+        }
+    }
+    return QStringLiteral("the log reports no success");
+}
+
+} // namespace
+
+QString Keyboard::firmwareUpdateError() const
+{
+    return m_firmwareUpdateError;
+}
+
 bool Keyboard::updateFirmware(QString filePath, int pid)
 {
-#ifdef Q_OS_WIN
-    filePath.remove(QStringLiteral("file:///"));
-#else
-    // Here the third slash of a file URL is the root of the path, not a separator before a
-    // drive letter.
-    filePath.replace(QStringLiteral("file:///"), QStringLiteral("/"));
-#endif
+    m_firmwareUpdateError = runFlasher(localPath(filePath), pid);
+    return m_firmwareUpdateError.isEmpty();
+}
+
+QString Keyboard::runFlasher(const QString &imagePath, int pid)
+{
+    const QString cannotStart = QStringLiteral("could not start the flashing program");
+    const QString noLog = QStringLiteral("no log");
     const QString program = firmware::locateFlasher(QCoreApplication::applicationDirPath());
     if (program.isEmpty()) {
         qCDebug(lcFirmware) << "flasher not found:" << firmware::flasherName();
-        return false;
+        return cannotStart;
     }
     // A folder of our own for this one run: a log left by an earlier run, or planted by another
     // user in the shared temporary folder, can never be taken for this run's result.
     QTemporaryDir logDir;
     if (!logDir.isValid()) {
         qCDebug(lcFirmware) << "no temporary folder for the flasher log:" << logDir.errorString();
-        return false;
+        return noLog;
     }
     const QString logPath = logDir.filePath(QStringLiteral("log.txt"));
 
     QProcess flasher;
     flasher.setProgram(program);
-    flasher.setArguments({filePath, logPath, QStringLiteral("0x0F39"), QString::number(pid, 16)});
+    flasher.setArguments({imagePath, logPath, QStringLiteral("0x0F39"), QString::number(pid, 16)});
     flasher.start(QIODevice::ReadWrite);
     if (!flasher.waitForStarted(-1)) {
         qCDebug(lcFirmware) << "flasher failed to start:" << program << flasher.errorString();
-        return false;
+        return cannotStart;
     }
     // No time limit: the GUI waits for as long as the flash takes.
     flasher.waitForFinished(-1);
 
     QFile log(logPath);
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    return QTextStream(&log).readAll().contains(QLatin1String("Update successfully!"));
+        return noLog;
+    const QString text = QTextStream(&log).readAll();
+    return text.contains(QLatin1String("Update successfully!")) ? QString() : failureReason(text);
 }

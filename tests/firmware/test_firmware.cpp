@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <functional>
@@ -200,6 +201,52 @@ TEST_P(GoodImage, ChangesTheVersionTheBoardReports)
 INSTANTIATE_TEST_SUITE_P(Models, GoodImage, ::testing::Values("TX11A", "TX11B", "PL33", "NR22A"),
                          [](const auto &info) { return std::string(info.param); });
 
+// The file dialog's URL escapes what a URL cannot hold raw; every such name, and names with
+// spaces or Chinese characters, reaches the flasher as the file's own path.
+TEST(FirmwareUpdate, FileUrlsOfOddNamesReachTheFlasherAsTheirPaths)
+{
+    const char *const names[] = {
+        "fw #2.bin", "100%.bin", "100%41.bin", "why?.bin", "say \"hi\".bin", "{new}.bin", "a^b.bin",
+        "a|b.bin", "two\nlines.bin", "my fw.bin", "固件 新.bin", "file:.bin",
+    };
+    Rig rig;
+    Keyboard kb;
+    const QByteArray image = readAll(goodSample("TX11A"));
+    for (const char *name : names) {
+        const QString path = put(rig.work.filePath(QString::fromUtf8(name)), image);
+        const QUrl url = QUrl::fromLocalFile(path);
+        // QML turns the dialog's URL into text in the first form; the second is the strictest.
+        for (const QString &text : {url.toString(), url.toString(QUrl::FullyEncoded)}) {
+            SimulatedBoard::State st = rig.fx.board().state();
+            st.version = kFreshVersion;
+            rig.fx.board().setState(st);
+            EXPECT_TRUE(kb.updateFirmware(text, 0x0D68)) << text.toStdString() << ": "
+                                                           << kb.firmwareUpdateError().toStdString();
+            EXPECT_EQ(rig.version(), kNewVersion) << text.toStdString();
+        }
+    }
+}
+
+// Reading pid for the update while the board is away (unplugged, or in its bootloader) keeps
+// the board found before: once it is back, commands reach it again.
+TEST(FirmwareUpdate, ABoardAwayDuringTheUpdateIsReachedAgainOnceBack)
+{
+    Rig rig(QStringLiteral("TX11B"));
+    Keyboard kb;
+    kb.createPL33Keys();
+    rig.fx.board().setPlugged(false);
+    EXPECT_FALSE(kb.updateFirmware(goodSample("TX11B"), kb.pid()));
+    EXPECT_EQ(kb.firmwareUpdateError(), "no board with product 0x0c68 is attached");
+
+    rig.fx.board().setPlugged(true);
+    rig.fx.clear();
+    kb.usKeyList()[0]->setAllowTouchConfig(true);
+    kb.usKeyList()[0]->setDeep(QStringLiteral("1.50"));
+    EXPECT_TRUE(kb.triggleDepthCommand());
+    EXPECT_EQ(rig.fx.lines().first(), "open 0f39 0c68");
+    EXPECT_EQ(rig.fx.board().state().current.travels[0], 150);
+}
+
 TEST(Flasher, LogsEachStepAndTheSuccessLine)
 {
     Rig rig;
@@ -261,6 +308,7 @@ TEST_P(Refused, UpdateFailsAndTheBoardIsLeftAlone)
     const QByteArray before = rig.flash();
 
     EXPECT_FALSE(kb.updateFirmware(image, c.pid));
+    EXPECT_TRUE(kb.firmwareUpdateError().startsWith(QLatin1String(c.error))) << kb.firmwareUpdateError().toStdString();
     EXPECT_EQ(rig.flash(), before);
 
     // The flasher's own account of why.
@@ -407,10 +455,12 @@ TEST(FirmwareUpdate, AFlasherThatCannotStartFailsAtOnce)
     const QByteArray before = rig.flash();
     rig.env.set("ORVANTA_FLASHER", rig.work.filePath(QStringLiteral("absent/RO_USB_FD")));
     EXPECT_FALSE(kb.updateFirmware(goodSample("TX11A"), 0x0D68));
+    EXPECT_EQ(kb.firmwareUpdateError(), "could not start the flashing program");
     // Present but not executable: it cannot start either.
     const QString plain = put(rig.work.filePath(QStringLiteral("RO_USB_FD")), "#!/bin/sh\n");
     rig.env.set("ORVANTA_FLASHER", plain);
     EXPECT_FALSE(kb.updateFirmware(goodSample("TX11A"), 0x0D68));
+    EXPECT_EQ(kb.firmwareUpdateError(), "could not start the flashing program");
     EXPECT_EQ(rig.flash(), before);
 }
 
@@ -505,6 +555,7 @@ struct LogCase
     const char *log;     // nullptr: the stand-in writes no log
     int exitCode;
     bool success;
+    const char *reason;  // firmwareUpdateError() afterwards
 };
 
 class FlasherLog : public ::testing::TestWithParam<LogCase> {};
@@ -519,17 +570,21 @@ TEST_P(FlasherLog, SuccessIsTheLineAnywhereInTheLog)
     rig.env.set("FAKE_FLASHER_EXIT", QString::number(c.exitCode));
     Keyboard kb;
     EXPECT_EQ(kb.updateFirmware(goodSample("TX11A"), 0x0D68), c.success);
+    EXPECT_EQ(kb.firmwareUpdateError(), QString::fromUtf8(c.reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, FlasherLog, ::testing::Values(
-    LogCase{"successLine", "Update successfully!\n", 0, true},
-    LogCase{"afterErrors", "Error: retry\nError: retry\nUpdate successfully!\n", 0, true},
-    LogCase{"insideALine", "...Update successfully!...", 0, true},
-    LogCase{"exitCodeIgnored", "Update successfully!\n", 3, true},
-    LogCase{"lowerCase", "update successfully!\n", 0, false},
-    LogCase{"otherCase", "Update Successfully!\n", 0, false},
-    LogCase{"failureLog", "Error: image is empty\nUpdate failed.\n", 0, false},
-    LogCase{"noLog", nullptr, 0, false}),
+    LogCase{"successLine", "Update successfully!\n", 0, true, ""},
+    LogCase{"afterErrors", "Error: retry\nError: retry\nUpdate successfully!\n", 0, true, ""},
+    LogCase{"insideALine", "...Update successfully!...", 0, true, ""},
+    LogCase{"exitCodeIgnored", "Update successfully!\n", 3, true, ""},
+    LogCase{"lowerCase", "update successfully!\n", 0, false, "the log reports no success"},
+    LogCase{"otherCase", "Update Successfully!\n", 0, false, "the log reports no success"},
+    LogCase{"failureLog", "Error: image is empty\nUpdate failed.\n", 0, false, "image is empty"},
+    LogCase{"firstErrorCounts", "Board: x\n  Error: one\r\nError: two\n", 1, false, "one"},
+    LogCase{"bareError", "Error:\nError: two\n", 1, false, "Error:"},
+    LogCase{"emptyLog", "", 1, false, "the log reports no success"},
+    LogCase{"noLog", nullptr, 0, false, "no log"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -88,8 +90,8 @@ TEST_F(Favourites, ReadsTheFileAnExistingInstallationLeft)
 
 TEST_F(Favourites, SavingReplacesAndNotSetIsStoredAsIs)
 {
-    kb.saveUserFavourite(2, "old", "old");
-    kb.saveUserFavourite(2, kNotSet, "new");
+    EXPECT_TRUE(kb.saveUserFavourite(2, "old", "old"));
+    EXPECT_TRUE(kb.saveUserFavourite(2, kNotSet, "new"));
     EXPECT_EQ(kb.getUserFavourite(2), slot(kNotSet, "new"));
 }
 
@@ -97,7 +99,7 @@ TEST_F(Favourites, DeleteEmptiesTheSlotAndKeepsItsSection)
 {
     kb.saveUserFavourite(1, "<b>1.50mm：</b>Q<br/>", "<b>A：</b><br/>");
     kb.saveUserFavourite(2, "two", "2");
-    kb.delUserFavourite(1);
+    EXPECT_TRUE(kb.delUserFavourite(1));
     EXPECT_EQ(kb.getUserFavourite(1), slot(kNotSet, kNotSet));
     EXPECT_EQ(kb.getUserFavourite(2), slot("two", "2"));
     const QByteArray text = file();
@@ -110,8 +112,45 @@ TEST_F(Favourites, DeleteEmptiesTheSlotAndKeepsItsSection)
 TEST_F(Favourites, UnreadableStoreReadsNotSet)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("UserFavourite.ini"));
-    kb.saveUserFavourite(1, "lost", "lost");
+    EXPECT_FALSE(kb.saveUserFavourite(1, "lost", "lost"));
     EXPECT_EQ(kb.getUserFavourite(1), slot(kNotSet, kNotSet));
+}
+
+// A store that cannot be written says so, and what it held before is left as it was.
+TEST_F(Favourites, WritesThatCannotReachTheFileReportFailure)
+{
+    ASSERT_TRUE(kb.saveUserFavourite(2, "kept", "kept"));
+    const QByteArray before = file();
+    const QString store = dir.filePath("UserFavourite.ini");
+    const QString aside = dir.filePath("aside.ini");
+    const QFile::Permissions writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct { const char *name; std::function<void()> spoil, repair; } cases[] = {
+        {"folder of that name",
+         [&] { QFile::rename(store, aside); QDir().mkdir(store); },
+         [&] { QDir().rmdir(store); QFile::rename(aside, store); }},
+        {"read-only folder",
+         [&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner); },
+         [&] { QFile::setPermissions(dir.path(), writable); }},
+#ifdef Q_OS_LINUX
+        // Not even root may write here.
+        {"read-only file system",
+         [&] { QDir::setCurrent(QStringLiteral("/proc")); },
+         [&] { QDir::setCurrent(dir.path()); }},
+#endif
+    };
+    for (const auto &c : cases) {
+        c.spoil();
+        if (QFileInfo(QStringLiteral(".")).isWritable() && QFileInfo(QStringLiteral("UserFavourite.ini")).isFile()) {
+            c.repair();  // running as root: the folder's mode does not stop a write
+            continue;
+        }
+        EXPECT_FALSE(kb.saveUserFavourite(2, "lost", "lost")) << c.name;
+        EXPECT_FALSE(kb.saveUserFavourite(3, "lost", "lost")) << c.name;
+        EXPECT_FALSE(kb.delUserFavourite(2)) << c.name;
+        c.repair();
+        EXPECT_EQ(file(), before) << c.name;
+        EXPECT_EQ(kb.getUserFavourite(2), slot("kept", "kept")) << c.name;
+    }
 }
 
 } // namespace
