@@ -371,33 +371,31 @@ TEST(HidapiLibrary, InitialisedOnceForAllBoardsAndReleasedAfterTheLast)
     EXPECT_FALSE(fakehid::calledWhileUninitialised());
 }
 
-TEST(UdevRule, GrantsEverySupportedBoardToTheSeatUser)
+// hidraw nodes of every supported board go to the seat user, and nothing else: the program never
+// opens the raw USB device, which would allow detaching the kernel driver.
+TEST(UdevRule, GrantsTheHidrawNodesOfEverySupportedBoardOnly)
 {
     SKIP_ON_DIRECT_PATH();
     QFile file(QStringLiteral(ORVANTA_SOURCE_DIR "/packaging/udev/70-orvanta.rules"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    std::set<QString> hidraw, usb;
-    const QRegularExpression product(QStringLiteral("ATTRS?\\{idProduct\\}==\"([0-9a-f]{4})\""));
+    std::set<QString> hidraw;
+    const QRegularExpression product(QStringLiteral("ATTRS\\{idProduct\\}==\"([0-9a-f]{4})\""));
     for (const QString &line : QString::fromUtf8(file.readAll()).split('\n')) {
         if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
             continue;
-        EXPECT_TRUE(line.contains(QLatin1String("ATTRS{idVendor}==\"0f39\""))
-                    || line.contains(QLatin1String("ATTR{idVendor}==\"0f39\""))) << line.toStdString();
-        EXPECT_TRUE(line.contains(QLatin1String("TAG+=\"uaccess\""))) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QLatin1String("SUBSYSTEM==\"hidraw\", KERNEL==\"hidraw*\", "))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QLatin1String("ATTRS{idVendor}==\"0f39\""))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QLatin1String(", TAG+=\"uaccess\""))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("MODE")) || line.contains(QLatin1String("GROUP"))
+                     || line.contains(QLatin1String("usb"))) << line.toStdString();
         const QString pid = product.match(line).captured(1);
         ASSERT_FALSE(pid.isEmpty()) << line.toStdString();
-        if (line.contains(QLatin1String("SUBSYSTEM==\"hidraw\"")))
-            hidraw.insert(pid);
-        else if (line.contains(QLatin1String("SUBSYSTEM==\"usb\"")))
-            usb.insert(pid);
-        else
-            ADD_FAILURE() << "neither hidraw nor usb: " << line.toStdString();
+        EXPECT_TRUE(hidraw.insert(pid).second) << "twice: " << line.toStdString();
     }
     std::set<QString> expected;
     for (const models::BoardModel &m : models::kModels)
         expected.insert(QStringLiteral("%1").arg(m.pid, 4, 16, QLatin1Char('0')));
     EXPECT_EQ(hidraw, expected);
-    EXPECT_EQ(usb, expected);
 }
 
 } // namespace
