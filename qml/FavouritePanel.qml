@@ -19,9 +19,16 @@ Rectangle {
     border.color: hover.hovered ? MySkin.bgColor : MySkin.outline
 
     function save() {
-        Keyboard.setFavorite(slot, 0x11)
+        // A slot the board did not take keeps its old description.
+        if (!Keyboard.setFavorite(slot, 0x11)) {
+            functionArea.showMessage(qsTr("设置失败"))
+            return
+        }
         // Slot 1's blocks show the current configuration: that is what every slot stores.
-        Keyboard.saveUserFavourite(slot, txtFavouritePerformance1.text.trim(), txtFavouriteAdv1.text.trim())
+        if (!Keyboard.saveUserFavourite(slot, txtFavouritePerformance1.text.trim(), txtFavouriteAdv1.text.trim())) {
+            functionArea.showMessage(functionArea.storeNotWritten)
+            return
+        }
         load()
     }
 

@@ -13,15 +13,21 @@ Rectangle {
         // The flasher aims the image at this identifier, so it must be the board attached now.
         const flag = Keyboard.updateFirmware(String(file), Keyboard.pid)
         console.log(Diagnostics.ui, "flag:", flag)
-        if (flag)
+        if (flag) {
+            functionArea.showMessage(qsTr("固件更新成功"))
             delayTimer.start()
+        } else {
+            functionArea.showMessage(qsTr("固件更新失败：%1").arg(Keyboard.firmwareUpdateError()))
+        }
     }
 
     function restoreFactorySettings() {
         if (Keyboard.setFactoryMode()) {
             // Slot 1 describes the current configuration, which the restore has replaced.
-            Keyboard.delUserFavourite(1)
-            functionArea.showMessage(qsTr("恢复出厂设置完成"))
+            if (Keyboard.delUserFavourite(1))
+                functionArea.showMessage(qsTr("恢复出厂设置完成"))
+            else
+                functionArea.showMessage(qsTr("恢复出厂设置完成") + "\n" + functionArea.storeNotWritten)
         } else {
             functionArea.showMessage(qsTr("恢复出厂设置错误"))
         }

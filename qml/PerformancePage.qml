@@ -133,7 +133,10 @@ Item {
         }
         // The reminder is up before the board starts: the user has to press the keys now.
         functionArea.showMessage(qsTr("温馨提示：为了使键盘达到更好的稳定性与一致性，点击校准按键后需手动按下按键，保持每个按键稳定按压1秒钟，重复2-3次。"))
-        Keyboard.setAdjustAxoplast()
+        // A board that did not start calibrating must not leave the user pressing keys; the
+        // block stays as it was, ready for another try.
+        if (!Keyboard.setAdjustAxoplast())
+            functionArea.showMessage(qsTr("开始校准失败"))
     }
 
     Item {

@@ -79,6 +79,14 @@ Item {
         myDialog.open()
     }
 
+    // Shown when ./UserFavourite.ini cannot be written; the descriptions stay as they were.
+    readonly property string storeNotWritten: qsTr("无法写入档案说明文件 UserFavourite.ini")
+
+    // Key names such as ",<" and "7&" are plain text inside the rich-text summary.
+    function richEscaped(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
     // The actions of a click on tab `index`, in the order the pages rely on: the mode first,
     // then the selection cleared, then the travels read again (a summary built afterwards
     // describes what the board holds now).
@@ -136,9 +144,9 @@ Item {
                 const value = map[key]
                 console.log(Diagnostics.ui, "Key:", key, "Value:", value)
                 if (isNaN(key))
-                    adv += "<b>" + key + "：</b>" + value + "<br/>"
+                    adv += "<b>" + richEscaped(key) + "：</b>" + richEscaped(value) + "<br/>"
                 else
-                    perform += "<b>" + key + "mm：</b>" + value + "<br/>"
+                    perform += "<b>" + richEscaped(key) + "mm：</b>" + richEscaped(value) + "<br/>"
             }
         }
         txtFavouriteAdv1.text = adv === "" ? qsTr("未设定") : adv

@@ -1,9 +1,9 @@
 #include "tests/qml/testboard.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
 #include <QJsonObject>
 
 namespace {
@@ -144,4 +144,15 @@ void TestBoard::setMultiCodes(int scanCode, const QVariantList &codes)
         bySlot[size_t(i)] = uchar(codes[i].toInt());
     st.current.multiCodes[uchar(scanCode)] = bySlot;
     m_board->setState(st);
+}
+
+bool TestBoard::setStoreWritable(bool writable)
+{
+    const QString store = QStringLiteral("UserFavourite.ini");
+    const QString aside = QStringLiteral("UserFavourite.ini.aside");
+    if (!writable)
+        return (!QFile::exists(store) || QFile::rename(store, aside)) && QDir().mkdir(store);
+    if (!QFileInfo(store).isDir())
+        return true;
+    return QDir().rmdir(store) && (!QFile::exists(aside) || QFile::rename(aside, store));
 }

@@ -73,6 +73,30 @@ FunctionTestCase {
                 [true, true, true, false])
     }
 
+    // The board did not start: the user is told so instead of being left pressing keys, and the
+    // block is as before, so the same keys can be started again.
+    function test_start_the_board_refuses() {
+        switchOn()
+        for (const i of [16, 2])
+            clickKey(i)
+        TestBoard.failExchange(1)
+        click("btnAjustAxoplast")
+        const start = ["64", scan(2), scan(16)].join(" ")
+        compare(TestBoard.lines().filter(l => l.startsWith("xfer ")), ["xfer " + start + " -> fail"])
+        compare(message(), "开始校准失败")
+        compare(selectedKeys(), [2, 16])
+        compare(window.currentFun, MyFun.Fun.AdjustConfig)
+        verify(item("ckbAjust").checked)
+        verify(item("btnAjustAxoplast").visible && item("ckbSelectAdjust").visible)
+        verify(!item("rtRec").enabled && !item("touchDeepRec").enabled)
+
+        closeDialog()
+        TestBoard.clear()
+        click("btnAjustAxoplast")
+        compare(TestBoard.frames(), [start])
+        compare(message(), "温馨提示：为了使键盘达到更好的稳定性与一致性，点击校准按键后需手动按下按键，保持每个按键稳定按压1秒钟，重复2-3次。")
+    }
+
     function test_start_without_keys_asks_for_them() {
         switchOn()
         click("btnAjustAxoplast")

@@ -140,14 +140,78 @@ FunctionTestCase {
         compare(message(), "", "nothing is shown")
     }
 
-    function test_save_trims_and_stores_even_when_the_board_fails() {
+    function test_save_trims_what_slot_1_shows() {
         openFavourites()
         item("txtFavouritePerformance1").text = "  <b>1.00mm：</b>Q<br/>\n"
-        TestBoard.failExchange(1)
         click("btnSave2")
-        verify(TestBoard.lines().indexOf("xfer 65 02 11 -> fail") >= 0)
         compare(Keyboard.getUserFavourite(2).perform, "<b>1.00mm：</b>Q<br/>")
         compare(perform(2), "<b>1.00mm：</b>Q<br/>")
+    }
+
+    function test_save_that_fails_keeps_the_old_description_data() {
+        return [
+            { tag: "board refuses the slot", fail: 1, store: true, text: "设置失败" },
+            { tag: "store cannot be written", fail: 0, store: false, text: "无法写入档案说明文件 UserFavourite.ini" },
+        ]
+    }
+
+    function test_save_that_fails_keeps_the_old_description(data) {
+        verify(Keyboard.saveUserFavourite(2, "old perform", "old adv"))
+        item("favourite2").load()
+        openFavourites()
+        TestBoard.clear()
+        TestBoard.failExchange(data.fail)
+        verify(TestBoard.setStoreWritable(data.store))
+        try {
+            click("btnSave2")
+        } finally {
+            verify(TestBoard.setStoreWritable(true))
+        }
+        compare(TestBoard.frames(), ["65 02 11"])
+        compare(message(), data.text)
+        compare([perform(2), adv(2)], ["old perform", "old adv"], "the panel")
+        const stored = Keyboard.getUserFavourite(2)
+        compare([stored.perform, stored.adv], ["old perform", "old adv"], "the store")
+    }
+
+    TextEdit {
+        id: richReader
+        visible: false
+        textFormat: TextEdit.RichText
+    }
+
+    // What a rich-text block shows, line by line.
+    function shown(rich) {
+        richReader.text = rich
+        return richReader.getText(0, richReader.length).split(/[\u2028\u2029\n]/).filter(l => l !== "")
+    }
+
+    // Key names and legends made of "<", ">" and "&" read as they were bound, in slot 1's
+    // blocks and in the slot they are saved to; the debug lines keep the real characters.
+    function test_summary_shows_names_that_look_like_markup() {
+        const keys = Keyboard.usKeyList
+        const a = keys.findIndex(k => k.scanCode === Keyboard.KEY_A)
+        const q = keys.findIndex(k => k.scanCode === Keyboard.KEY_Q)
+        boardWith(s => {
+            s.keyModes[a] = 3
+            s.travels[q] = 120
+        })
+        TestBoard.setMultiCodes(Keyboard.KEY_A, [Keyboard.KEY_COMMA, Keyboard.KEY_DOT, Keyboard.KEY_7])
+        const legend = keys[q].legend
+        keys[q].legend = "<Q&>"
+        try {
+            openFavourites()
+            compare(adv(1), "<b>A：</b>0.5mm（,&lt;）1.0mm（.&gt;）1.5mm（7&amp;）<br/>")
+            compare(shown(adv(1)), ["A：0.5mm（,<）1.0mm（.>）1.5mm（7&）"])
+            compare(shown(perform(1))[0], "1.20mm：<Q&>")
+            const messages = TestBoard.messages()
+            verify(messages.indexOf("Key: A Value: 0.5mm（,<）1.0mm（.>）1.5mm（7&）") >= 0, messages)
+            click("btnSave3")
+            compare(shown(adv(3)), ["A：0.5mm（,<）1.0mm（.>）1.5mm（7&）"])
+            compare(shown(perform(3))[0], "1.20mm：<Q&>")
+        } finally {
+            keys[q].legend = legend
+        }
     }
 
     function test_apply_switches_slot_and_reads_travels() {

@@ -109,6 +109,21 @@ FunctionTestCase {
         }
     }
 
+    // The board is restored, but slot 1's description cannot be emptied: the dialog says both.
+    function test_factory_restore_with_a_store_that_cannot_be_written() {
+        storeFourSlots()
+        verify(TestBoard.setStoreWritable(false))
+        try {
+            click("btnFactory")
+        } finally {
+            verify(TestBoard.setStoreWritable(true))
+        }
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(message(), "恢复出厂设置完成\n无法写入档案说明文件 UserFavourite.ini")
+        for (let n = 1; n <= 4; ++n)
+            compare(Keyboard.getUserFavourite(n).perform, "<b>perform " + n + "</b>")
+    }
+
     function test_failed_factory_restore_leaves_the_store() {
         storeFourSlots()
         TestBoard.failExchange(2)
@@ -134,25 +149,55 @@ FunctionTestCase {
         compare([delayTimer.interval, delayTimer.repeat], [5000, false])
         compare(version(), before, "not at once")
         tryVerify(() => version() === sampleVersion, 8000, "the version read again after the delay")
-        compare(message(), "", "no message reports the outcome")
+        compare(message(), "固件更新成功")
     }
 
     function test_failed_updates_change_nothing_data() {
         const other = TestBoard.model() === "NR22A" ? "TX11A" : "NR22A"
+        const pid = pids[TestBoard.model()].toString(16)
         return [
-            { tag: "image for another board", file: other + "-" + sampleVersion + ".bin" },
-            { tag: "damaged image", file: "corrupt.bin" },
-            { tag: "missing file", file: "no-such-image.bin" },
+            { tag: "image for another board", file: other + "-" + sampleVersion + ".bin",
+              reason: "image is for product 0x" + pids[other].toString(16).padStart(4, "0") + ", not 0x" + pid.padStart(4, "0") },
+            { tag: "damaged image", file: "corrupt.bin", reason: "payload is corrupt: CRC-32 0x" },
+            { tag: "missing file", file: "no-such-image.bin", reason: "image file not found" },
         ]
+    }
+
+    // The dialog says why, in the flasher's words. The file goes straight to the page's update:
+    // the file dialog shown again soon after an accepted file may keep that file instead.
+    function updateWith(name) {
+        TestBoard.clear()
+        item("otherPage").updateFirmware(imageUrl(name))
     }
 
     function test_failed_updates_change_nothing(data) {
         const before = version()
-        update(data.file)
+        updateWith(data.file)
         verify(TestBoard.messages().indexOf("flag: false") >= 0, TestBoard.messages())
         verify(!item("delayTimer").running)
         compare(version(), before)
-        compare(message(), "")
+        verify(message().startsWith("固件更新失败：" + data.reason), message())
+    }
+
+    // The page reads Keyboard.pid for the update while the board is away (here the flasher
+    // flashes a board of its own); once the board is back, commands reach it again.
+    function test_update_while_the_board_is_away_keeps_it() {
+        const model = TestBoard.model()
+        TestBoard.setPlugged(false)
+        try {
+            updateWith(model + "-" + sampleVersion + ".bin")
+        } finally {
+            TestBoard.setPlugged(true)
+        }
+        compare(message(), "固件更新成功", "the identifier of the board found before")
+        closeDialog()
+        click("tabPerformance")
+        clickKey(5)
+        TestBoard.clear()
+        click("btnSetTravel")
+        compare(TestBoard.lines()[0], "open 0f39 " + pids[model].toString(16).padStart(4, "0"))
+        compare(message(), "设置成功")
+        compare(TestBoard.state().current.travels[5], 200)
     }
 
     function test_update_worker_thread_is_never_started() {

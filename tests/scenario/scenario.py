@@ -739,6 +739,8 @@ class Scenario:
         self.choose_file(os.path.join(self.args.firmware_dir, "TX11A-V1.0.4.bin"))
         self.wait_flag("true", seen)
         ended = time.time()
+        self.wait_message("the update's outcome")
+        self.close_message()
         if self.board()["version"] != "V1.0.4":
             raise StepFailed("the board reports %s after the update" % self.board()["version"])
         self.wait_frames("the version read again", r"^version -> ", timeout=STEP_TIMEOUT + 5)
@@ -756,6 +758,8 @@ class Scenario:
         seen = self.app_output().count("flag: ")
         self.choose_file(os.path.join(self.args.firmware_dir, "corrupt.bin"))
         self.wait_flag("false", seen)
+        self.wait_message("the update's failure")
+        self.close_message()
         # Longer than the refresh timer: nothing may be read or sent. Looking for the board is
         # not talking to it.
         time.sleep(6.5)
