@@ -1,6 +1,5 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
-import Qt.labs.platform 1.1 as Platform
+import QtQuick.Window 2.15
 import com.velmora.keyboard 1.0
 
 // The device column: what is attached, as a picture and a name, and under the name the
@@ -60,7 +59,7 @@ Column {
             font.pixelSize: MySkin.bodySize
             text: qsTr("备份配置")
             Accessible.name: text
-            onClicked: backupDialog.open()
+            onClicked: menu.dialogsNow().backupDialog.open()
         }
 
         MyButton {
@@ -70,7 +69,7 @@ Column {
             font.pixelSize: MySkin.bodySize
             text: qsTr("恢复配置")
             Accessible.name: text
-            onClicked: restoreDialog.open()
+            onClicked: menu.dialogsNow().restoreDialog.open()
         }
     }
 
@@ -90,94 +89,47 @@ Column {
             showMessage(preview.text)
             return
         }
-        restoreConfirm.file = file
-        restoreConfirm.content = preview.text
-        restoreConfirm.open()
+        const confirm = dialogsNow().restoreConfirm
+        confirm.file = file
+        confirm.content = preview.text
+        confirm.open()
     }
 
     function restoreFrom(file) {
         showMessage(BoardBackup.restore(file).text)
     }
 
-    Platform.FileDialog {
-        id: backupDialog
-        objectName: "backupDialog"
-        title: qsTr("备份配置到文件")
-        fileMode: Platform.FileDialog.SaveFile
-        nameFilters: [qsTr("backup files(*.json)")]
-        defaultSuffix: "json"
-        onAccepted: menu.backupTo(currentFile)
+    // The file dialogs and the restore confirmation, with the modules they need, are made
+    // after the window's first frame, or at once when a button needs them first.
+    Loader {
+        id: dialogs
+        active: false
+        asynchronous: true
+        source: "BackupDialogs.qml"
     }
 
-    Platform.FileDialog {
-        id: restoreDialog
-        objectName: "restoreDialog"
-        title: qsTr("请选择要恢复的备份文件")
-        fileMode: Platform.FileDialog.OpenFile
-        nameFilters: [qsTr("backup files(*.json)")]
-        onAccepted: menu.askRestore(currentFile)
+    function dialogsNow() {
+        dialogs.asynchronous = false
+        dialogs.active = true
+        return dialogs.item
     }
 
-    Dialog {
-        id: restoreConfirm
-        objectName: "restoreConfirm"
+    Connections {
+        target: menu.Window.window
+        enabled: !dialogs.active
 
-        property url file
-        property string content
-
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: 420
-        height: Math.max(150, implicitHeight)
-        modal: true
-        focus: true
-        padding: 16
-        onAccepted: menu.restoreFrom(file)
-
-        background: Rectangle {
-            color: MySkin.surface
-            radius: 8
-            border.color: MySkin.line
+        function onFrameSwapped() {
+            dialogs.active = true
         }
+    }
 
-        Text {
-            objectName: "restoreConfirmText"
-            width: parent.width
-            // Return says yes, as the default button would.
-            focus: true
-            Keys.onReturnPressed: restoreConfirm.accept()
-            Keys.onEnterPressed: restoreConfirm.accept()
-            text: restoreConfirm.content
-            color: MySkin.text
-            font.pixelSize: MySkin.bodySize
-            wrapMode: Text.WordWrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
+    Connections {
+        target: menu.Window.window
 
-        footer: DialogButtonBox {
-            alignment: Qt.AlignRight
-            padding: 12
-            background: Item {}
-
-            MyButton {
-                objectName: "restoreConfirmOk"
-                width: 80
-                height: 30
-                font.pixelSize: MySkin.bodySize
-                text: qsTr("恢复")
-                Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-            MyButton {
-                objectName: "restoreConfirmCancel"
-                width: 80
-                height: 30
-                font.pixelSize: MySkin.bodySize
-                text: qsTr("取消")
-                Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
+        // Not left half made for the engine's end.
+        function onClosing() {
+            if (dialogs.status === Loader.Loading)
+                dialogs.active = false
         }
     }
 }

@@ -17,6 +17,8 @@ FunctionTestCase {
         TestBoard.recordMessages()
         freshState = TestBoard.state()
         openWindow()
+        // The column's dialogs are made after the first frame.
+        tryVerify(() => findChild(page, "restoreConfirm") !== null, 5000, "the device column's dialogs")
     }
 
     function cleanupTestCase() {

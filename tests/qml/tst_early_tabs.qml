@@ -33,6 +33,32 @@ FunctionTestCase {
         closeWindow()
     }
 
+    // The device column's dialogs are made after the first frame too; a click first makes them.
+    function test_backup_clicked_before_its_dialogs_exist() {
+        const component = Qt.createComponent("qrc:/App.qml")
+        window = component.createObject(null, { visible: false })
+        verify(window, component.errorString())
+        page = findChild(window.contentItem, "mainPage")
+        area = findChild(page, "rightFunction")
+        let early = null
+        const clickAfterFirstFrame = function () {
+            window.frameSwapped.disconnect(clickAfterFirstFrame)
+            Qt.callLater(function () {
+                early = { made: findChild(page, "backupDialog") !== null }
+                mouseClick(findChild(page, "btnBackup"))
+                const dialog = findChild(page, "backupDialog")
+                early.open = dialog !== null && dialog.visible
+                if (dialog)
+                    dialog.reject()
+            })
+        }
+        window.frameSwapped.connect(clickAfterFirstFrame)
+        window.visible = true
+        tryVerify(() => early !== null, 5000, "clicked after the first frame")
+        verify(!early.made, "clicked before the dialogs were made")
+        verify(early.open, "the backup dialog opens at once")
+    }
+
     // The tabs' reads as the tab bar's own test has them: travels (67), key modes (66).
     function test_tab_clicked_before_its_page_exists_data() {
         return [
