@@ -1,3 +1,4 @@
+#include "app/language.h"
 #include "app/options.h"
 #include "app/registrations.h"
 #include "app/startupclock.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QThread>
@@ -59,13 +61,15 @@ int main(int argc, char *argv[])
     HostRecord hostRecord;
     keyboard->setHostRecord(&hostRecord);
 
-    Keyboard *const theKeyboard = keyboard.get();
-    setUpInterface([theKeyboard] { return theKeyboard; });
+    const QString languageVariable = qEnvironmentVariable("ORVANTA_LANGUAGE");
+    if (!languageVariable.isEmpty() && !languageNamed(languageVariable))
+        qCDebug(lcUi) << "ORVANTA_LANGUAGE is neither en nor zh; ignored:" << languageVariable;
+    const Language language = chooseLanguage(options.language, languageVariable,
+                                             QLocale::system().uiLanguages(), messagesLocaleIsC());
+    qCDebug(lcUi) << "interface language:" << qPrintable(languageName(language));
 
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral(":/translations/Orvanta_EN.qm")))
-        qCDebug(lcUi) << "failed to load translation file";
-    QApplication::installTranslator(translator.get());
+    Keyboard *const theKeyboard = keyboard.get();
+    auto translator = setUpInterface([theKeyboard] { return theKeyboard; }, language);
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
 

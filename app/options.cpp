@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "app/language.h"
 #include "device/models.h"
 
 #include <QCommandLineParser>
@@ -20,7 +21,8 @@ Options Options::parse(int argc, char **argv)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version(QStringLiteral("version"), QString());
     const QCommandLineOption simulate(QStringLiteral("simulate"), QString(), QStringLiteral("MODEL"));
-    parser.addOptions({help, version, simulate});
+    const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("LANGUAGE"));
+    parser.addOptions({help, version, simulate, language});
 
     Options o;
     o.board = BoardSelection::fromEnvironment();
@@ -31,6 +33,14 @@ Options Options::parse(int argc, char **argv)
     QStringList ours{QString()};
     for (int i = 1; i < argc; ++i) {
         const QString arg = spelledOut(QString::fromLocal8Bit(argv[i]));
+        // --language takes its value as the next argument too.
+        if (arg == QLatin1String("--language")) {
+            if (i + 1 < argc)
+                ours << arg << QString::fromLocal8Bit(argv[++i]);
+            else
+                o.error = QStringLiteral("--language needs a value (en or zh)");
+            continue;
+        }
         if (parser.parse({QString(), arg}) && !parser.optionNames().isEmpty())
             ours << arg;
         else
@@ -45,17 +55,24 @@ Options Options::parse(int argc, char **argv)
         o.board.simulatedModel = parser.values(simulate).constLast().toUpper();
     if (!o.board.simulatedModel.isEmpty() && !models::byName(o.board.simulatedModel))
         o.error = QStringLiteral("unknown model \"%1\" (choose TX11A, TX11B, PL33 or NR22A)").arg(o.board.simulatedModel);
+    if (parser.isSet(language) && o.error.isEmpty()) {
+        o.language = parser.values(language).constLast();
+        if (!languageNamed(o.language))
+            o.error = QStringLiteral("unknown language \"%1\" (choose en or zh)").arg(o.language);
+    }
     return o;
 }
 
 QString usageText()
 {
     return QStringLiteral(
-        "Usage: orvanta [--simulate[=MODEL]] [Qt options]\n"
+        "Usage: orvanta [--simulate[=MODEL]] [--language en|zh] [Qt options]\n"
         "Configures a TX11A, TX11B, PL33 or NR22A keyboard.\n"
         "\n"
         "  --simulate[=MODEL]  use the simulated board (TX11A unless MODEL is given)\n"
         "                      instead of real boards through hidapi\n"
+        "  --language en|zh    the window in English or in Chinese (default: English when\n"
+        "                      the interface languages of the system prefer it to Chinese)\n"
         "  --help              show this text and exit\n"
         "  --version           show the version and exit\n"
         "\n"
@@ -64,6 +81,7 @@ QString usageText()
         "  ORVANTA_BOARD_STATE=FILE   the simulated board's flash file\n"
         "                             (default: $XDG_STATE_HOME/orvanta/MODEL.json)\n"
         "  ORVANTA_TRACE=FILE         append every call to the board to FILE\n"
+        "  ORVANTA_LANGUAGE=en|zh     same as --language (the option wins)\n"
         "\n"
         "Diagnostics go to standard error under the logging categories orvanta.usb (discovery,\n"
         "commands, the backends), orvanta.firmware, orvanta.simulator and orvanta.ui (start-up,\n"

@@ -11,6 +11,7 @@ struct Options
     BoardSelection board;
     bool showHelp = false;
     bool showVersion = false;
+    QString language;              // "en" or "zh" from --language; empty when not given
     QString error;                 // an option of ours given wrongly
     std::vector<char *> qtArgs;    // argv without our options, NUL-terminated as argv is
 

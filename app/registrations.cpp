@@ -9,10 +9,11 @@
 #include <QGuiApplication>
 #include <QMetaType>
 #include <QQmlEngine>
+#include <QTranslator>
 
 Q_DECLARE_METATYPE(QList<SingleKey*>)
 
-void setUpInterface(const KeyboardForEngine &keyboard)
+std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, Language language)
 {
     // "Microsoft YaHei" exists only on Windows; elsewhere let it resolve to a CJK face in
     // Simplified Chinese forms whatever the locale.
@@ -25,6 +26,8 @@ void setUpInterface(const KeyboardForEngine &keyboard)
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(12);
     QGuiApplication::setFont(font);
+
+    auto translator = installTranslation(language);
 
     qmlRegisterSingletonType<Keyboard>("com.velmora.keyboard", 1, 0, "Keyboard",
                                        [keyboard](QQmlEngine *, QJSEngine *) -> QObject * {
@@ -48,4 +51,5 @@ void setUpInterface(const KeyboardForEngine &keyboard)
             out.append(QVariant::fromValue(key));
         return out;
     });
+    return translator;
 }

@@ -5,16 +5,23 @@
 
 namespace {
 
-// Labels of the first six code positions; later positions are never listed.
-const char *const kPositionLabels[] = {"0.5mm（", "1.0mm（", "1.5mm（", "2.0mm（", "2.5mm（", "3.0mm（"};
+// Labels of the first six code positions; later positions are never listed. Translated for the
+// window; without a translator (Chinese, orvanta-ctl) they read as written.
+const char *const kPositionLabels[] = {
+    QT_TRANSLATE_NOOP("Keyboard", "0.5mm（"), QT_TRANSLATE_NOOP("Keyboard", "1.0mm（"),
+    QT_TRANSLATE_NOOP("Keyboard", "1.5mm（"), QT_TRANSLATE_NOOP("Keyboard", "2.0mm（"),
+    QT_TRANSLATE_NOOP("Keyboard", "2.5mm（"), QT_TRANSLATE_NOOP("Keyboard", "3.0mm（"),
+};
 constexpr int kListedPositions = int(sizeof kPositionLabels / sizeof kPositionLabels[0]);
 
 } // namespace
 
 QVariantList Keyboard::getConfigurationInfo()
 {
-    const QString comma = QStringLiteral("，");
-    const QString closing = QStringLiteral("）");
+    //: Between the names of keys with the same travel in a profile's description.
+    const QString comma = tr("，");
+    //: Ends a code after its position label in a profile's description.
+    const QString closing = tr("）");
 
     QVariantMap summary;
     for (const SingleKey *key : qAsConst(m_usKeyList)) {
@@ -38,7 +45,7 @@ QVariantList Keyboard::getConfigurationInfo()
                 const QString name = names[j].toString();
                 if (name.startsWith(QLatin1String("NoEvent")))
                     continue;
-                text += QString::fromUtf8(kPositionLabels[j]) + name + closing;
+                text += tr(kPositionLabels[j]) + name + closing;
             }
             summary.insert(m_usKeyList[i]->legend(), text);
         }

@@ -7,12 +7,18 @@ Item {
     id: block
 
     property string text
+    // An empty block's word as the store keeps it, in every language; shown translated.
+    readonly property string notSet: "未设定"
 
-    // Spaces inside names become non-breaking, and a break opportunity follows each separator.
-    // Tags are left alone.
+    // Spaces inside names become non-breaking, and a break opportunity follows each separator
+    // the summary puts between names, as written ("，", "）") and as translated. Tags are left
+    // alone.
     function breakable(rich) {
+        const nonBreaking = text => text.replace(/ /g, "\u00a0")
+        const separators = ["，", "）", qsTranslate("Keyboard", "，"), qsTranslate("Keyboard", "）")]
+            .map(nonBreaking).filter((s, i, all) => s !== "" && all.indexOf(s) === i)
         return rich.split(/(<[^>]*>)/).map(part => part.startsWith("<") ? part
-            : part.replace(/ /g, "\u00a0").replace(/([，）])/g, "$1\u200b")).join("")
+            : separators.reduce((text, s) => text.split(s).join(s + "\u200b"), nonBreaking(part))).join("")
     }
 
     width: parent ? parent.width : 0
@@ -20,7 +26,7 @@ Item {
     height: implicitHeight
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: text
+    Accessible.name: text === notSet ? qsTr("未设定") : text
 
     TextEdit {
         id: shown
@@ -29,7 +35,7 @@ Item {
         readOnly: true
         selectByMouse: false
         activeFocusOnPress: false
-        text: block.breakable(block.text)
+        text: block.text === block.notSet ? qsTr("未设定") : block.breakable(block.text)
         color: MySkin.dimText
         font.pixelSize: MySkin.detailSize
         textFormat: TextEdit.RichText

@@ -293,7 +293,11 @@ Item {
                     height: 50
 
                     Text {
+                        id: brightnessName
                         anchors.verticalCenter: parent.verticalCenter
+                        // As wide as the longer of the two names, so both sliders start at one
+                        // place whatever the language.
+                        width: Math.max(implicitWidth, speedName.implicitWidth)
                         leftPadding: 10
                         text: qsTr("亮度")
                         color: MySkin.label
@@ -327,7 +331,9 @@ Item {
                     height: 50
 
                     Text {
+                        id: speedName
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(implicitWidth, brightnessName.implicitWidth)
                         leftPadding: 10
                         text: qsTr("速度")
                         color: MySkin.label

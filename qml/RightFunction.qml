@@ -144,13 +144,17 @@ Item {
                 const value = map[key]
                 console.log(Diagnostics.ui, "Key:", key, "Value:", value)
                 if (isNaN(key))
-                    adv += "<b>" + richEscaped(key) + "：</b>" + richEscaped(value) + "<br/>"
+                    //: After a key's name in a profile's description, before what it sends.
+                    adv += "<b>" + richEscaped(key) + qsTr("：") + "</b>" + richEscaped(value) + "<br/>"
                 else
-                    perform += "<b>" + richEscaped(key) + "mm：</b>" + richEscaped(value) + "<br/>"
+                    //: After a travel in a profile's description, before the keys that have it.
+                    perform += "<b>" + richEscaped(key) + qsTr("mm：") + "</b>" + richEscaped(value) + "<br/>"
             }
         }
-        txtFavouriteAdv1.text = adv === "" ? qsTr("未设定") : adv
-        txtFavouritePerformance1.text = perform === "" ? qsTr("未设定") : perform
+        // The word for an empty block is kept as written, so the store and backups read the
+        // same in every language; the blocks show it translated.
+        txtFavouriteAdv1.text = adv === "" ? txtFavouriteAdv1.notSet : adv
+        txtFavouritePerformance1.text = perform === "" ? txtFavouritePerformance1.notSet : perform
     }
 
     MyMessageDialog {

@@ -13,6 +13,8 @@
 // Environment, read when the engine is made:
 //   ORVANTA_TEST_MODEL       TX11A (default), TX11B, PL33 or NR22A
 //   ORVANTA_TEST_UNPLUGGED   1: the board is unplugged when Keyboard looks for it
+//   ORVANTA_TEST_LANGUAGE    zh (default) or en, read once: the window's language, whatever the
+//                            machine's locale
 // Pauses between frames are recorded as "pause N" and do not wait. The program runs in a
 // temporary current directory, so the profile store (./UserFavourite.ini) starts empty.
 //
@@ -39,6 +41,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtQuickTest>
 #include <memory>
 
@@ -66,11 +69,17 @@ class Setup : public QObject
 {
     Q_OBJECT
 
+public:
+    std::unique_ptr<QTranslator> translator;
+
 public slots:
     void applicationAvailable()
     {
         // As the program does; each test engine gets the Keyboard made for it.
-        setUpInterface([] { return g_bench->keyboard.get(); });
+        const auto language = languageNamed(qEnvironmentVariable("ORVANTA_TEST_LANGUAGE", QStringLiteral("zh")));
+        if (!language)
+            qFatal("ORVANTA_TEST_LANGUAGE must be en or zh");
+        translator = setUpInterface([] { return g_bench->keyboard.get(); }, *language);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

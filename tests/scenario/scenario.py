@@ -145,7 +145,9 @@ class Scenario:
                    # The flasher's log lands in the temporary folder: keep it ours.
                    TMPDIR=tmp, ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace,
                    # The note of values the board cannot report goes to the state folder.
-                   XDG_STATE_HOME=os.path.join(self.work, "state"))
+                   XDG_STATE_HOME=os.path.join(self.work, "state"),
+                   # The texts looked for are the Chinese ones, whatever the machine's locale.
+                   ORVANTA_LANGUAGE="zh")
         self.env = env
 
     def start_xvfb(self, attempt):

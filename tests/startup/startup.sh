@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Start-up checks of the built program: startup.sh PROGRAM CASE
 #   board      --simulate=NR22A to its first frame: exit 0, the trace starts with the discovery,
-#              the missing translation is reported, no warning although the window closes
-#              while the hidden pages are being built
+#              the window is Chinese and no translation is looked for, no warning although the
+#              window closes while the hidden pages are being built
 #   timeline   ORVANTA_EXIT_AFTER_FIRST_FRAME=pages on TX11A: every start-up mark, in the order of
 #              a start, and exit 0 once the hidden pages are built
 #   badroot    a root document that does not compile: exit code 255 (-1)
@@ -11,6 +11,8 @@
 #   badmodel   --simulate=XYZ: exit 2 and the reason
 #   qtargs     Qt's own arguments reach Qt as given, beside a bare --simulate
 #   logging    QT_LOGGING_RULES switches the native and the QML lines by subsystem
+#   language   which language the window takes from the locale, --language and
+#              ORVANTA_LANGUAGE, and the English one loaded without complaint
 set -uo pipefail
 program=$1
 case=$2
@@ -23,6 +25,8 @@ export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ORVANTA_BOARD_STATE=$work/flash.json ORVANTA_TRACE=$work/trace.txt
 export ORVANTA_EXIT_AFTER_FIRST_FRAME=1
+# Chinese, whatever the locale of the machine, unless a case asks otherwise.
+export ORVANTA_LANGUAGE=zh
 unset ORVANTA_SIMULATE ORVANTA_ROOT_URL
 cd "$work"
 
@@ -39,7 +43,8 @@ case $case in
   board)
     run --simulate=NR22A
     expect_rc 0
-    expect_out "failed to load translation file"
+    expect_out "interface language: zh"
+    grep -qF "failed to load translation file" "$work/out.txt" && fail "a translation was looked for"
     expect_out "pid:3080,mode:NR22A"
     expect_out "first frame after"
     # Closed while the hidden pages are still being built: nothing half made or failing.
@@ -96,13 +101,48 @@ case $case in
     QT_LOGGING_RULES="orvanta.ui.debug=false" run --simulate=NR22A
     expect_rc 0
     expect_out "USB backend: simulated"
-    grep -qF "failed to load translation file" "$work/out.txt" && fail "a native orvanta.ui line was shown"
+    grep -qF "interface language:" "$work/out.txt" && fail "a native orvanta.ui line was shown"
     grep -qF "pid:3080,mode:NR22A" "$work/out.txt" && fail "a QML orvanta.ui line was shown"
     QT_LOGGING_RULES="orvanta.usb.debug=false" run --simulate=NR22A
     expect_rc 0
-    expect_out "failed to load translation file"
+    expect_out "interface language: zh"
     expect_out "pid:3080,mode:NR22A"
     grep -qF "USB backend:" "$work/out.txt" && fail "an orvanta.usb line was shown"
+    ;;
+  language)
+    # LANG | LANGUAGE | ORVANTA_LANGUAGE | option | the window's language
+    while IFS='|' read -r lang language variable option expected; do
+      args=(--simulate)
+      [[ -n $option ]] && args+=(--language "$option")
+      env -u LC_ALL -u LC_MESSAGES LANG="$lang" LANGUAGE="$language" ORVANTA_LANGUAGE="$variable" \
+        timeout 60 "$program" "${args[@]}" >"$work/out.txt" 2>&1
+      rc=$?
+      row="LANG=$lang LANGUAGE=$language ORVANTA_LANGUAGE=$variable ${args[*]}"
+      [[ $rc -eq 0 ]] || fail "$row: exit code $rc"
+      grep -qxF "orvanta.ui: interface language: $expected" "$work/out.txt" || fail "$row: not $expected"
+      grep -qF "failed to load translation file" "$work/out.txt" && fail "$row: the translation did not load"
+    done <<'ROWS'
+C||||zh
+C|en|||zh
+POSIX|en_US|||zh
+C.UTF-8|en|||zh
+en_US.UTF-8||||en
+en_GB.UTF-8|en_GB:zh_CN|||en
+zh_CN.UTF-8||||zh
+zh_CN.UTF-8|zh_CN:en_US|||zh
+de_DE.UTF-8|de:en|||en
+fr_FR.UTF-8||||zh
+en_US.UTF-8||zh||zh
+C||en||en
+zh_CN.UTF-8||en||en
+en_US.UTF-8||en|zh|zh
+C|||en|en
+zh_CN.UTF-8||zh|en|en
+en_US.UTF-8||xx||en
+ROWS
+    run --simulate --language fr
+    expect_rc 2
+    expect_out 'unknown language "fr"'
     ;;
   *)
     echo "unknown case $case"

@@ -1,0 +1,81 @@
+#include "app/language.h"
+
+#include "device/logging.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTranslator>
+
+std::optional<Language> languageNamed(const QString &name)
+{
+    if (name == QLatin1String("en"))
+        return Language::English;
+    if (name == QLatin1String("zh"))
+        return Language::Chinese;
+    return std::nullopt;
+}
+
+QString languageName(Language language)
+{
+    return language == Language::English ? QStringLiteral("en") : QStringLiteral("zh");
+}
+
+namespace {
+
+// The language part of a tag as Qt or the system writes it: "en-US", "zh_CN.UTF-8", "C".
+QString languageOf(const QString &tag)
+{
+    static const QRegularExpression separators(QStringLiteral("[-_.@]"));
+    return tag.section(separators, 0, 0).toLower();
+}
+
+bool isCLocale(const QString &name)
+{
+    return name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX")
+        || name.startsWith(QLatin1String("C."));
+}
+
+} // namespace
+
+Language chooseLanguage(const QString &option, const QString &environment,
+                        const QStringList &uiLanguages, bool cLocale)
+{
+    if (const auto chosen = languageNamed(option))
+        return *chosen;
+    if (const auto chosen = languageNamed(environment))
+        return *chosen;
+    if (cLocale)
+        return Language::Chinese;
+    for (const QString &tag : uiLanguages) {
+        const QString language = languageOf(tag);
+        if (language == QLatin1String("en"))
+            return Language::English;
+        if (language == QLatin1String("zh") || language == QLatin1String("c")
+            || language == QLatin1String("posix"))
+            return Language::Chinese;
+    }
+    return Language::Chinese;
+}
+
+bool messagesLocaleIsC()
+{
+#ifdef Q_OS_UNIX
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            return isCLocale(value);
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<QTranslator> installTranslation(Language language, const QString &file)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (language == Language::English && !translator->load(file))
+        qCDebug(lcUi) << "failed to load translation file";
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}

@@ -1,0 +1,17 @@
+# The window's texts are written in Chinese in qsTr() (QML) and tr() (C++); translations/ holds
+# their translations, compiled into the resources by app/. `cmake --build <dir> --target lupdate`
+# brings translations/orvanta_en.ts up to date with the sources: new texts arrive unfinished,
+# texts gone from the sources leave. It is not part of the build, which would rewrite a file
+# of the source tree; the translations test says when it is due.
+set(ORVANTA_TRANSLATIONS ${CMAKE_SOURCE_DIR}/translations/orvanta_en.ts)
+# No source locations: the file then changes only when texts do, not whenever a line moves.
+set(ORVANTA_LUPDATE_ARGS
+  -locations none -no-obsolete -source-language zh_CN -target-language en
+  -extensions qml,js,cpp,h
+  ${CMAKE_SOURCE_DIR}/qml ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/device
+  ${CMAKE_SOURCE_DIR}/keys ${CMAKE_SOURCE_DIR}/workers)
+add_custom_target(lupdate
+  COMMAND Qt5::lupdate ${ORVANTA_LUPDATE_ARGS} -ts ${ORVANTA_TRANSLATIONS}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  COMMENT "Updating ${ORVANTA_TRANSLATIONS}"
+  VERBATIM)

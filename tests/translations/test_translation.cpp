@@ -1,0 +1,100 @@
+// The translation as the program loads it: looked for only when English is wanted, from the
+// resources; and the summary's own texts in English, with the board's answers unchanged.
+#include "app/language.h"
+#include "device/keyboard.h"
+#include "tests/support/boardfixture.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList g_messages;
+
+void keep(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_messages << message;
+}
+
+// The debug lines and the translator of one installTranslation() call.
+struct Loaded
+{
+    std::unique_ptr<QTranslator> translator;
+    QStringList messages;
+};
+
+Loaded load(Language language, const QString &file = kTranslationFile)
+{
+    g_messages.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keep);
+    Loaded loaded;
+    loaded.translator = installTranslation(language, file);
+    qInstallMessageHandler(before);
+    loaded.messages = g_messages;
+    return loaded;
+}
+
+QString tab()
+{
+    return QCoreApplication::translate("RightFunction", "性能");
+}
+
+TEST(Translation, LoadedOnlyWhenEnglishIsWanted)
+{
+    struct Case
+    {
+        const char *name;
+        Language language;
+        QString file;
+        QString tab;
+        QStringList messages;
+    };
+    const QString missing = QStringLiteral(":/translations/no-such-file.qm");
+    const Case cases[] = {
+        {"English", Language::English, kTranslationFile, "Performance", {}},
+        {"Chinese", Language::Chinese, kTranslationFile, "性能", {}},
+        {"Chinese, file missing", Language::Chinese, missing, "性能", {}},
+        {"English, file missing", Language::English, missing, "性能", {"failed to load translation file"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = load(c.language, c.file);
+        EXPECT_EQ(loaded.messages, c.messages);
+        EXPECT_EQ(tab(), c.tab);
+    }
+    // Removed with its owner: the window goes back to the texts as written.
+    EXPECT_EQ(tab(), "性能");
+}
+
+class EnglishSummary : public ::testing::Test
+{
+protected:
+    BoardFixture fx;
+    Keyboard kb;
+    QObject owner;
+};
+
+TEST_F(EnglishSummary, LabelsAndSeparatorsAreTranslated)
+{
+    QList<SingleKey *> keys;
+    for (const auto &[legend, code, deep] : {std::tuple{"Esc", 0x29, "1.50"}, {"1", 0x1E, "1.50"},
+                                             {"2", 0x1F, "1.50"}, {"Q", 0x14, "2.00"}, {"A", 0x04, "2.00"}}) {
+        auto *key = new SingleKey(&owner);
+        key->setLegend(QString::fromLatin1(legend));
+        key->setScanCode(uchar(code));
+        key->setDeep(QString::fromLatin1(deep));
+        keys << key;
+    }
+    kb.setUsKeyList(keys);
+    SimulatedBoard::State st = fx.board().state();
+    st.current.keyModes[4] = 3;
+    st.current.multiCodes[0x04] = {0x05, 0x00, 0x06, 0, 0, 0, 0};
+    fx.board().setState(st);
+
+    const Loaded english = load(Language::English);
+    EXPECT_EQ(kb.getConfigurationInfo().value(0).toMap(),
+              QVariantMap({{"1.50", "Esc · 1 · 2"}, {"2.00", "Q · A"}, {"A", "0.5 mm (B) 1.5 mm (C) "}}));
+}
+
+} // namespace

@@ -1,0 +1,521 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AdvancedConfig</name>
+    <message>
+        <source>请先选择要设置的键</source>
+        <translation>Select the keys to set first</translation>
+    </message>
+    <message>
+        <source>下载成功</source>
+        <translation>Binding saved to the key</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation>The key did not take the binding</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>磁轴高级键，可以将一个按键根据按压的程度不同，绑定1至6种功能</source>
+        <translation>Multi-code keys: 1 to 6 functions on one key, by press depth</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>键码</source>
+        <translation>Key code</translation>
+    </message>
+    <message>
+        <source>深度↓</source>
+        <translation>Depth↓</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>0.5mm</source>
+        <translation>0.5 mm</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>1.0mm</source>
+        <translation>1.0 mm</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>1.5mm</source>
+        <translation>1.5 mm</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>2.0mm</source>
+        <translation>2.0 mm</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>2.5mm</source>
+        <translation>2.5 mm</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>3.0mm</source>
+        <translation>3.0 mm</translation>
+    </message>
+    <message>
+        <source>全部字符</source>
+        <translation>All key codes</translation>
+    </message>
+    <message>
+        <source>普通键</source>
+        <translation>Standard keys</translation>
+    </message>
+    <message>
+        <source>特殊键</source>
+        <translation>Special keys</translation>
+    </message>
+</context>
+<context>
+    <name>App</name>
+    <message>
+        <source>QV Orvanta v1.0.3</source>
+        <translation>QV Orvanta v1.0.3</translation>
+    </message>
+</context>
+<context>
+    <name>BootPage</name>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>请连接设备</source>
+        <translation>Please connect a keyboard</translation>
+    </message>
+</context>
+<context>
+    <name>FavouriteBlock</name>
+    <message>
+        <source>未设定</source>
+        <translation>Not set</translation>
+    </message>
+</context>
+<context>
+    <name>FavouritePanel</name>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>FavouritesPage</name>
+    <message>
+        <source>自定义档案1</source>
+        <translation>Profile 1</translation>
+    </message>
+    <message>
+        <source>性能</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>高级配置</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>自定义档案2</source>
+        <translation>Profile 2</translation>
+    </message>
+    <message>
+        <source>自定义档案3</source>
+        <translation>Profile 3</translation>
+    </message>
+    <message>
+        <source>自定义档案4</source>
+        <translation>Profile 4</translation>
+    </message>
+</context>
+<context>
+    <name>Keyboard</name>
+    <message>
+        <source>0.5mm（</source>
+        <translation>0.5 mm (</translation>
+    </message>
+    <message>
+        <source>1.0mm（</source>
+        <translation>1.0 mm (</translation>
+    </message>
+    <message>
+        <source>1.5mm（</source>
+        <translation>1.5 mm (</translation>
+    </message>
+    <message>
+        <source>2.0mm（</source>
+        <translation>2.0 mm (</translation>
+    </message>
+    <message>
+        <source>2.5mm（</source>
+        <translation>2.5 mm (</translation>
+    </message>
+    <message>
+        <source>3.0mm（</source>
+        <translation>3.0 mm (</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <extracomment>Between the names of keys with the same travel in a profile&apos;s description.</extracomment>
+        <translation> · </translation>
+    </message>
+    <message>
+        <source>）</source>
+        <extracomment>Ends a code after its position label in a profile&apos;s description.</extracomment>
+        <translation>) </translation>
+    </message>
+</context>
+<context>
+    <name>LeftMenu</name>
+    <message>
+        <source>设备列表</source>
+        <translation>Devices</translation>
+    </message>
+</context>
+<context>
+    <name>MyBacklit2</name>
+    <message>
+        <source>没有效果</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>全亮</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>全闪</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>单色呼吸</source>
+        <translation>Breathing</translation>
+    </message>
+    <message>
+        <source>彩色循环</source>
+        <translation>Colour cycle</translation>
+    </message>
+    <message>
+        <source>彩虹</source>
+        <translation>Rainbow</translation>
+    </message>
+    <message>
+        <source>彩色雨滴</source>
+        <translation>Colour raindrops</translation>
+    </message>
+    <message>
+        <source>彩色抖动</source>
+        <translation>Colour jitter</translation>
+    </message>
+    <message>
+        <source>旋转木马</source>
+        <translation>Carousel</translation>
+    </message>
+    <message>
+        <source>彩色卷动</source>
+        <translation>Colour scroll</translation>
+    </message>
+    <message>
+        <source>单色下雨</source>
+        <translation>Rain</translation>
+    </message>
+    <message>
+        <source>单色对角来回</source>
+        <translation>Diagonal sweep</translation>
+    </message>
+    <message>
+        <source>爆炸</source>
+        <translation>Explosion</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>按键灯效</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>灯效设置</source>
+        <translation>Light settings</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>亮度</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>速度</source>
+        <translation>Speed</translation>
+    </message>
+</context>
+<context>
+    <name>MyColorPicker</name>
+    <message>
+        <source>颜色</source>
+        <translation>Colour</translation>
+    </message>
+</context>
+<context>
+    <name>MyMessageDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MySwitch</name>
+    <message>
+        <source>轴体图片仅供参考</source>
+        <translation>Switch shown for illustration</translation>
+    </message>
+</context>
+<context>
+    <name>OtherPage</name>
+    <message>
+        <source>恢复出厂设置完成</source>
+        <translation>Factory settings restored</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置错误</source>
+        <translation>Could not restore the factory settings</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>手动更新</source>
+        <translation>Update…</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>请选择要更新的固件文件</source>
+        <translation>Choose the firmware image</translation>
+    </message>
+    <message>
+        <source>bin files(*.bin)</source>
+        <translation>Firmware images (*.bin)</translation>
+    </message>
+    <message>
+        <source>恢复到普通模式</source>
+        <translation>Back to normal mode</translation>
+    </message>
+    <message>
+        <source>立即复位</source>
+        <translation>Reset now</translation>
+    </message>
+    <message>
+        <source>复位设置完成</source>
+        <translation>The keyboard is back in normal mode</translation>
+    </message>
+    <message>
+        <source>复位设置错误</source>
+        <translation>Could not reset the keyboard</translation>
+    </message>
+    <message>
+        <source>恢复到出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>立即恢复</source>
+        <translation>Restore now</translation>
+    </message>
+</context>
+<context>
+    <name>PerformancePage</name>
+    <message>
+        <source>请先选择要设置的键</source>
+        <translation>Select the keys to set first</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Settings applied</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>The keyboard did not take the settings</translation>
+    </message>
+    <message>
+        <source>请先选择要校准的键</source>
+        <translation>Select the keys to calibrate first</translation>
+    </message>
+    <message>
+        <source>温馨提示：为了使键盘达到更好的稳定性与一致性，点击校准按键后需手动按下按键，保持每个按键稳定按压1秒钟，重复2-3次。</source>
+        <translation>Tip: for steady, even switches, press each selected key by hand once calibration has started: hold it down steadily for 1 second, and do this 2 to 3 times.</translation>
+    </message>
+    <message>
+        <source>设置触发键程</source>
+        <translation>Actuation point</translation>
+    </message>
+    <message>
+        <source>快速触发</source>
+        <translation>Rapid Trigger</translation>
+    </message>
+    <message>
+        <source>性能</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>轴体图片仅供参考</source>
+        <translation>Switch shown for illustration</translation>
+    </message>
+    <message>
+        <source>全键选中</source>
+        <translation>All keys</translation>
+    </message>
+    <message>
+        <source>防抖等级</source>
+        <translation>Debounce</translation>
+    </message>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>快速触发将根据您按下或释放按键的意图动态地调整您的触发行程和重置行程</source>
+        <translation>Rapid Trigger moves the actuation and reset points with your finger: a key actuates as soon as it goes down and resets as soon as it comes up</translation>
+    </message>
+    <message>
+        <source>灵敏度</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>灵敏度决定了按键抬起（重置）和再次按下键（触发）所需的键程</source>
+        <translation>Sensitivity is how far a key must come up to reset, and go down again to actuate</translation>
+    </message>
+    <message>
+        <source>按下（触发）</source>
+        <translation>Press (actuate)</translation>
+    </message>
+    <message>
+        <source>抬起（重置）</source>
+        <translation>Release (reset)</translation>
+    </message>
+    <message>
+        <source>轮询率</source>
+        <translation>Polling rate</translation>
+    </message>
+    <message>
+        <source>1K</source>
+        <translation>1K</translation>
+    </message>
+    <message>
+        <source>2K</source>
+        <translation>2K</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>8K</source>
+        <translation>8K</translation>
+    </message>
+    <message>
+        <source>轴体校准</source>
+        <translation>Switch calibration</translation>
+    </message>
+    <message>
+        <source>打开后将会实时上报行程数据，可能会导致设备性能下降，请校准完毕后关闭开关</source>
+        <translation>While this is on, the keyboard reports key travel all the time, which can slow it down; turn it off when calibration is done</translation>
+    </message>
+    <message>
+        <source>开始校准</source>
+        <translation>Calibrate</translation>
+    </message>
+</context>
+<context>
+    <name>RightFunction</name>
+    <message>
+        <source>灯效设定</source>
+        <translation>Lighting</translation>
+    </message>
+    <message>
+        <source>性能</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>高级配置</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>用户喜好</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>其它设置</source>
+        <translation>Other settings</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <extracomment>After a key&apos;s name in a profile&apos;s description, before what it sends.</extracomment>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>mm：</source>
+        <extracomment>After a travel in a profile&apos;s description, before the keys that have it.</extracomment>
+        <translation> mm: </translation>
+    </message>
+</context>
+</TS>
