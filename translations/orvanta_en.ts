@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>磁轴高级键，可以将一个按键根据按压的程度不同，绑定1至6种功能</source>
-        <translation>Multi-code keys: 1 to 6 functions on one key, by press depth</translation>
+        <translation>Multi-code keys: one key sends up to 6 different codes, depending on how far it is pressed</translation>
     </message>
     <message>
         <source>序号</source>
@@ -105,6 +105,72 @@
     <message>
         <source>QV Orvanta v1.0.3</source>
         <translation>QV Orvanta v1.0.3</translation>
+    </message>
+</context>
+<context>
+    <name>BackupService</name>
+    <message>
+        <source>备份失败：键盘没有回应（%1）</source>
+        <translation>Backup failed: the keyboard did not answer (%1)</translation>
+    </message>
+    <message>
+        <source>备份失败：无法写入 %1（%2）</source>
+        <translation>Backup failed: cannot write %1 (%2)</translation>
+    </message>
+    <message>
+        <source>配置已备份到 %1</source>
+        <translation>Settings backed up to %1</translation>
+    </message>
+    <message>
+        <source>无法恢复：%1</source>
+        <translation>Cannot restore: %1</translation>
+    </message>
+    <message>
+        <source>无法读取键盘的配置（%1）</source>
+        <translation>Cannot read the keyboard&apos;s settings (%1)</translation>
+    </message>
+    <message>
+        <source>键盘的配置与备份相同，无需恢复。</source>
+        <translation>The keyboard already matches the backup; nothing to restore.</translation>
+    </message>
+    <message>
+        <source>将按备份恢复以下设置：</source>
+        <translation>The backup will restore these settings:</translation>
+    </message>
+    <message>
+        <source>确定要恢复吗？</source>
+        <translation>Restore them?</translation>
+    </message>
+    <message>
+        <source>恢复配置失败：%1</source>
+        <translation>Restore failed: %1</translation>
+    </message>
+    <message>
+        <source>恢复配置后核对不符：</source>
+        <translation>After the restore, the keyboard differs from the backup:</translation>
+    </message>
+    <message>
+        <source>恢复配置完成</source>
+        <translation>Settings restored</translation>
+    </message>
+</context>
+<context>
+    <name>BoardAccess</name>
+    <message>
+        <source>没有打开 %1 的权限</source>
+        <translation>no permission to open %1</translation>
+    </message>
+    <message>
+        <source>%1 被其他程序占用</source>
+        <translation>%1 is in use by another program</translation>
+    </message>
+    <message>
+        <source>%1 已断开</source>
+        <translation>%1 was disconnected</translation>
+    </message>
+    <message>
+        <source>已连接 %1，但无法打开：%2。请参阅 README 的“Real boards on Linux”一节，或运行 orvanta-ctl doctor。</source>
+        <translation>%1 is connected but cannot be opened: %2. See &quot;Real boards on Linux&quot; in the README, or run orvanta-ctl doctor.</translation>
     </message>
 </context>
 <context>
@@ -192,7 +258,7 @@
     <message>
         <source>，</source>
         <extracomment>Between the names of keys with the same travel in a profile&apos;s description.</extracomment>
-        <translation> · </translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>）</source>
@@ -205,6 +271,34 @@
     <message>
         <source>设备列表</source>
         <translation>Devices</translation>
+    </message>
+    <message>
+        <source>备份配置</source>
+        <translation>Back up</translation>
+    </message>
+    <message>
+        <source>恢复配置</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>备份配置到文件</source>
+        <translation>Back up the settings to a file</translation>
+    </message>
+    <message>
+        <source>backup files(*.json)</source>
+        <translation>Backups (*.json)</translation>
+    </message>
+    <message>
+        <source>请选择要恢复的备份文件</source>
+        <translation>Choose the backup to restore</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
