@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>磁轴高级键，可以将一个按键根据按压的程度不同，绑定1至6种功能</source>
-        <translation>Multi-code keys: one key sends up to 6 different codes, depending on how far it is pressed</translation>
+        <translation>Multi-code keys: 1 to 6 functions on one key, by press depth</translation>
     </message>
     <message>
         <source>序号</source>
@@ -258,7 +258,7 @@
     <message>
         <source>，</source>
         <extracomment>Between the names of keys with the same travel in a profile&apos;s description.</extracomment>
-        <translation>, </translation>
+        <translation> · </translation>
     </message>
     <message>
         <source>）</source>
