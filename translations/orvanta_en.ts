@@ -174,6 +174,13 @@
     </message>
 </context>
 <context>
+    <name>BoardView</name>
+    <message>
+        <source>方向键移动到按键，空格键选择</source>
+        <translation>Arrow keys move between the keys, Space selects</translation>
+    </message>
+</context>
+<context>
     <name>BootPage</name>
     <message>
         <source>刷新</source>
@@ -393,6 +400,17 @@
     <message>
         <source>颜色</source>
         <translation>Colour</translation>
+    </message>
+</context>
+<context>
+    <name>MyKeyButton</name>
+    <message>
+        <source>已选中</source>
+        <translation>selected</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
     </message>
 </context>
 <context>
