@@ -108,6 +108,29 @@
     </message>
 </context>
 <context>
+    <name>BackupDialogs</name>
+    <message>
+        <source>备份配置到文件</source>
+        <translation>Back up the settings to a file</translation>
+    </message>
+    <message>
+        <source>backup files(*.json)</source>
+        <translation>Backups (*.json)</translation>
+    </message>
+    <message>
+        <source>请选择要恢复的备份文件</source>
+        <translation>Choose the backup to restore</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>BackupService</name>
     <message>
         <source>备份失败：键盘没有回应（%1）</source>
@@ -208,6 +231,10 @@
         <source>应用</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>设置失败</source>
+        <translation>The keyboard did not take the settings</translation>
+    </message>
 </context>
 <context>
     <name>FavouritesPage</name>
@@ -286,26 +313,6 @@
     <message>
         <source>恢复配置</source>
         <translation>Restore</translation>
-    </message>
-    <message>
-        <source>备份配置到文件</source>
-        <translation>Back up the settings to a file</translation>
-    </message>
-    <message>
-        <source>backup files(*.json)</source>
-        <translation>Backups (*.json)</translation>
-    </message>
-    <message>
-        <source>请选择要恢复的备份文件</source>
-        <translation>Choose the backup to restore</translation>
-    </message>
-    <message>
-        <source>恢复</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -481,6 +488,14 @@
         <source>立即恢复</source>
         <translation>Restore now</translation>
     </message>
+    <message>
+        <source>固件更新成功</source>
+        <translation>Firmware updated</translation>
+    </message>
+    <message>
+        <source>固件更新失败：%1</source>
+        <translation>Firmware update failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>PerformancePage</name>
@@ -596,6 +611,10 @@
         <source>开始校准</source>
         <translation>Calibrate</translation>
     </message>
+    <message>
+        <source>开始校准失败</source>
+        <translation>Could not start the calibration</translation>
+    </message>
 </context>
 <context>
     <name>RightFunction</name>
@@ -628,6 +647,10 @@
         <source>mm：</source>
         <extracomment>After a travel in a profile&apos;s description, before the keys that have it.</extracomment>
         <translation> mm: </translation>
+    </message>
+    <message>
+        <source>无法写入档案说明文件 UserFavourite.ini</source>
+        <translation>Cannot write the profile descriptions to UserFavourite.ini</translation>
     </message>
 </context>
 </TS>
