@@ -140,7 +140,7 @@ QtObject {
     }
 }
 QML
-    (cd "$work" && ORVANTA_ROOT_URL=file://$work/update.qml timeout 60 "$top/bin/orvanta" --simulate=TX11A) >"$work/out.txt" 2>&1
+    (cd "$work" && ORVANTA_ROOT_URL=file://$work/update.qml timeout $((60 * ${ORVANTA_TEST_TIME_SCALE:-1})) "$top/bin/orvanta" --simulate=TX11A) >"$work/out.txt" 2>&1
     rc=$?
     grep -qF "pid:3432,mode:TX11A" "$work/out.txt" || { cat "$work/out.txt"; fail "the window did not find the board"; }
     grep -qF "update on $platform: V1.0.3 true V1.0.4" "$work/out.txt" || { cat "$work/out.txt"; fail "the update did not go through (exit $rc)"; }

@@ -30,7 +30,10 @@ BACKUP_DIALOG = "^备份配置到文件$"
 RESTORE_DIALOG = "^请选择要恢复的备份文件$"
 # The window holds itself at its minimum size; every position below is for that size.
 WIDTH, HEIGHT = 1600, 870
-STEP_TIMEOUT = 20.0
+# Every wait is for a condition; the limit only ends a run that hangs. Sanitizer builds on a
+# loaded machine run several times slower (ORVANTA_TEST_TIME_SCALE).
+TIME_SCALE = float(os.environ.get("ORVANTA_TEST_TIME_SCALE") or 1)
+STEP_TIMEOUT = 20.0 * TIME_SCALE
 # Copied next to the failure's screenshot.
 ARTEFACTS = ("trace.txt", "app.log", "flash.json", "UserFavourite.ini", "xvfb.log")
 
@@ -125,7 +128,9 @@ class Scenario:
     # ---------------------------------------------------------------- processes and display
     def start_display(self):
         # Xvfb servers started at the same moment by other tests can contend for one display
-        # number; one that gives up is replaced by another.
+        # number; one that gives up is replaced by another. -noreset below: a server that resets
+        # as its last client (the probe) leaves refuses the clients that connect meanwhile, and
+        # the program would find no display.
         for attempt in range(3):
             number = self.start_xvfb(attempt)
             if number is not None:
@@ -141,6 +146,11 @@ class Scenario:
         os.mkdir(runtime, 0o700)
         tmp = os.path.join(self.work, "tmp")
         os.mkdir(tmp)
+        # Nothing of the user's or another run's state: the host record and anything Qt keeps.
+        for name in ("XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            folder = os.path.join(self.work, name.lower())
+            os.mkdir(folder)
+            env[name] = folder
         env.update(DISPLAY=":" + number, XDG_RUNTIME_DIR=runtime,
                    # The flasher's log lands in the temporary folder: keep it ours.
                    TMPDIR=tmp, ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace,
@@ -157,7 +167,7 @@ class Scenario:
         log.flush()
         rfd, wfd = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(wfd), "-noreset", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
             pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=log, preexec_fn=die_with_parent)
         self.procs.append(xvfb)
         os.close(wfd)
@@ -363,7 +373,7 @@ class Scenario:
             return hits if len(hits) >= count else None
         return self.wait_for(what, found, timeout)
 
-    def wait_idle(self, settle=0.6, timeout=STEP_TIMEOUT):
+    def wait_idle(self, settle=0.6 * TIME_SCALE, timeout=STEP_TIMEOUT):
         """Waits until the trace has stopped growing for `settle` seconds with every open board
         closed again (commands may nest)."""
         deadline = time.time() + timeout
@@ -393,7 +403,13 @@ class Scenario:
         return " ".join(parts)
 
     def expect_lines(self, what, expected):
-        """The trace since the mark must be exactly these lines."""
+        """The trace since the mark must be exactly these lines. A slow program may still be
+        on its way to the last of them: waited for, then for quiet, before comparing."""
+        try:
+            self.wait_for("%d trace lines" % len(expected), lambda: len(self.new_lines()) >= len(expected))
+        except StepFailed:
+            pass  # the comparison below shows what is missing
+        self.wait_idle()
         got = self.new_lines()
         if got != expected:
             raise StepFailed("%s: the trace differs.\n  expected:\n    %s\n  got:\n    %s"
@@ -610,9 +626,16 @@ class Scenario:
         r = RING_HANDLE_RADIUS
         self.move(cx - r, cy)
         self.xdo("mousedown", "1")
+        colours = lambda: sum(l.startswith("xfer 62 ") for l in self.new_lines())
         for i in range(1, 11):
             a = math.pi / 2 * i / 10
+            before = colours()
             self.move(cx - r * math.cos(a), cy - r * math.sin(a))
+            # Paced by the program: a slow one would otherwise get the moves all at once and
+            # merge them. Not a check; the frames are counted below.
+            deadline = time.time() + 2 * TIME_SCALE
+            while colours() <= before and time.time() < deadline:
+                time.sleep(0.05)
         self.xdo("mouseup", "1")
         end = re.compile(r"^xfer 62 00 ([0-3]\w|4[0-4]) ff 20 ")
         self.wait_for("the colour at the end of the drag",
@@ -729,7 +752,7 @@ class Scenario:
     def wait_flag(self, value, seen):
         """Waits for the tab's debug line with the update's result; the flasher has ended then."""
         self.wait_for("the debug line \"flag: %s\"" % value,
-                      lambda: self.app_output().count("flag: ") > seen, timeout=60)
+                      lambda: self.app_output().count("flag: ") > seen, timeout=60 * TIME_SCALE)
         last = self.app_output().rsplit("flag: ", 1)[1].split()[0]
         if last != value:
             raise StepFailed("the update reported \"flag: %s\", not %s" % (last, value))

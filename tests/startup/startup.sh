@@ -35,7 +35,7 @@ expect_rc() { [[ $rc -eq $1 ]] || fail "exit code $rc, expected $1"; }
 expect_out() { grep -qF -- "$1" "$work/out.txt" || fail "no \"$1\" in the output"; }
 
 run() {
-  timeout 60 "$program" "$@" >"$work/out.txt" 2>&1
+  timeout $((60 * ${ORVANTA_TEST_TIME_SCALE:-1})) "$program" "$@" >"$work/out.txt" 2>&1
   rc=$?
 }
 
