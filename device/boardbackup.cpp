@@ -114,19 +114,19 @@ bool keyDiffers(const KeyState &now, const KeyState &want)
 QString modeName(int mode)
 {
     switch (mode) {
-    case 1: return QStringLiteral("travel");
-    case 2: return QStringLiteral("shake");
-    case 3: return QStringLiteral("multi-code");
-    case 4: return QStringLiteral("rapid-trigger");
+    case byte(KeyMode::Travel): return QStringLiteral("travel");
+    case byte(KeyMode::Shake): return QStringLiteral("shake");
+    case byte(KeyMode::MultiCode): return QStringLiteral("multi-code");
+    case byte(KeyMode::RapidTrigger): return QStringLiteral("rapid-trigger");
     default: return QStringLiteral("unknown (%1)").arg(mode);
     }
 }
 
 int modeFromName(const QString &name)
 {
-    for (int m = 1; m <= 4; ++m)
-        if (modeName(m) == name)
-            return m;
+    for (KeyMode m : {KeyMode::Travel, KeyMode::Shake, KeyMode::MultiCode, KeyMode::RapidTrigger})
+        if (modeName(byte(m)) == name)
+            return byte(m);
     return 0;
 }
 

@@ -53,7 +53,7 @@ Item {
             if (keyButtonList[i].isCurrentSelect) {
                 map["aimKey"] = key.scanCode
                 key.allowTouchConfig = true
-                key.keyMode = 3
+                key.keyMode = Protocol.KeyMode.MultiCode
                 haveKey = true
             } else {
                 key.allowTouchConfig = false
@@ -64,7 +64,7 @@ Item {
         for (var k = 0; k < codeFields.length; ++k) {
             var name = codeFields[k].content
             map["key" + (k + 1)] = name === "" ? "0" : name
-            map["key" + (k + 1) + "Deep"] = String(50 * (k + 1))
+            map["key" + (k + 1) + "Deep"] = String(Protocol.MultiCodeSlots.Step * (k + 1))
         }
         return map
     }

@@ -20,7 +20,7 @@ Rectangle {
 
     function save() {
         // A slot the board did not take keeps its old description.
-        if (!Keyboard.setFavorite(slot, 0x11)) {
+        if (!Keyboard.setFavorite(slot, Protocol.ProfileCommand.Save)) {
             functionArea.showMessage(qsTr("设置失败"))
             return
         }
@@ -33,7 +33,7 @@ Rectangle {
     }
 
     function apply() {
-        Keyboard.setFavorite(slot, 0x12)
+        Keyboard.setFavorite(slot, Protocol.ProfileCommand.Apply)
         getTouchDeepValue()
     }
 

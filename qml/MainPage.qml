@@ -40,7 +40,7 @@ Item {
         const keys = Keyboard.usKeyList
         const count = Math.min(keys.length, keyButtonList.length)
         for (let i = 0; i < count; ++i) {
-            if (keys[i].keyMode === 3) {
+            if (keys[i].keyMode === Protocol.KeyMode.MultiCode) {
                 keyButtonList[i].isCurrentSelect = false
                 keyButtonList[i].selectKey(true)
             }

@@ -109,7 +109,7 @@ Item {
             const keyObjects = Keyboard.usKeyList
             for (let i = 0; i < keyButtonList.length; ++i) {
                 // No key object at a position (unknown model): an ordinary key.
-                const multi = i < keyObjects.length && keyObjects[i].keyMode === 3
+                const multi = i < keyObjects.length && keyObjects[i].keyMode === Protocol.KeyMode.MultiCode
                 keyButtonList[i].selectKey(multi)
                 keyButtonList[i].isCurrentSelect = false
             }

@@ -126,7 +126,7 @@ int runGet(Session &s, const QCommandLineParser &p)
     std::map<int, QVariantList> bindings;
     if (wantBindings) {
         for (int i : positions) {
-            if (keys[i]->keyMode() != 3)
+            if (keys[i]->keyMode() != protocol::byte(protocol::KeyMode::MultiCode))
                 continue;
             const QVariantList names = s.keyboard().getMultiCodeValue(i);
             if (names.isEmpty())
@@ -351,17 +351,17 @@ int setMultiCode(Session &s, const QStringList &a, bool verify)
         return s.refused(QStringLiteral("the key-mode query"));
     s.mark({target});
     SingleKey *key = s.keyboard().usKeyList()[target];
-    key->setKeyMode(3);
+    key->setKeyMode(protocol::byte(protocol::KeyMode::MultiCode));
     QVariantMap map{{QStringLiteral("aimKey"), int(key->scanCode())}};
     for (int k = 0; k < kEditorSlots; ++k) {
         map.insert(QStringLiteral("key%1").arg(k + 1), names[k].isEmpty() ? QStringLiteral("0") : names[k]);
-        map.insert(QStringLiteral("key%1Deep").arg(k + 1), QString::number(50 * (k + 1)));
+        map.insert(QStringLiteral("key%1Deep").arg(k + 1), QString::number(protocol::slotDepth(k + 1)));
     }
     if (!s.keyboard().multiCodeCommand(map))
         return s.refused(QStringLiteral("the multi-code binding"));
 
     QVariantList expected;
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
         expected << (k < kEditorSlots && !names[k].isEmpty() ? names[k] : keyCodeToName(0));
     if (verify) {
         Verifier v(s);
