@@ -63,7 +63,8 @@ T.Dialog {
         text: dialog.content
         color: MySkin.text
         font.pixelSize: MySkin.bodySize
-        wrapMode: Text.WordWrap
+        // Between words, and inside one (a file's path) only where it is wider than the box.
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -111,6 +111,17 @@ FunctionTestCase {
         verify(text.contentHeight <= dialog().availableHeight, "the reminder fits the dialog")
     }
 
+    // A message naming a file: a path longer than the box breaks where it must instead of
+    // running out of it.
+    function test_message_with_a_long_path_fits_the_dialog() {
+        const path = "C:\\Users\\someone\\Documents\\keyboards\\backups\\orvanta-backup-2026-12-18.json"
+        area.showMessage(qsTranslate("BackupService", "配置已备份到 %1").arg(path))
+        waitForRendering(window.contentItem)
+        compare(outside(dialog().contentItem), [])
+        const text = findChild(dialog().contentItem, "myDialogText")
+        verify(text.contentHeight <= dialog().availableHeight, "the message fits the dialog")
+    }
+
     // The lighting page's readouts end before their sliders start, at every setting.
     function test_readouts_clear_of_their_sliders() {
         if (fullSize)
