@@ -162,14 +162,14 @@ QByteArray stateText(const SimulatedBoard::State &st, int format)
     });
 }
 
-bool scanKey(const QString &text, uchar &code)
+// A key code written as a JSON object's key: "0" to "255".
+std::optional<uchar> scanKey(const QString &text)
 {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 0 || n > 255)
-        return false;
-    code = uchar(n);
-    return true;
+        return std::nullopt;
+    return uchar(n);
 }
 
 bool settingsFromJson(const QJsonValue &value, size_t keys, SimulatedBoard::Settings &s)
@@ -187,30 +187,30 @@ bool settingsFromJson(const QJsonValue &value, size_t keys, SimulatedBoard::Sett
     s.rapidTrigger.clear();
     const QJsonObject rt = o["rapidTrigger"].toObject();
     for (auto it = rt.begin(); it != rt.end(); ++it) {
-        uchar code;
-        if (!scanKey(it.key(), code) || !readBytes(it.value(), 2, kMaxTravel, v))
+        const auto code = scanKey(it.key());
+        if (!code || !readBytes(it.value(), 2, kMaxTravel, v))
             return false;
-        s.rapidTrigger[code] = {quint16(v[0]), quint16(v[1])};
+        s.rapidTrigger[*code] = {quint16(v[0]), quint16(v[1])};
     }
     s.deadZones.clear();
     const QJsonObject dz = o["deadZones"].toObject();
     for (auto it = dz.begin(); it != dz.end(); ++it) {
-        uchar code;
+        const auto code = scanKey(it.key());
         const int n = it.value().toInt(-1);
-        if (!scanKey(it.key(), code) || n < 0 || n > 0xFFFF)
+        if (!code || n < 0 || n > 0xFFFF)
             return false;
-        s.deadZones[code] = quint16(n);
+        s.deadZones[*code] = quint16(n);
     }
     s.multiCodes.clear();
     const QJsonObject mc = o["multiCodes"].toObject();
     for (auto it = mc.begin(); it != mc.end(); ++it) {
-        uchar code;
-        if (!scanKey(it.key(), code) || !readBytes(it.value(), SimulatedBoard::kSlots, 255, v))
+        const auto code = scanKey(it.key());
+        if (!code || !readBytes(it.value(), SimulatedBoard::kSlots, 255, v))
             return false;
         std::array<uchar, SimulatedBoard::kSlots> codes{};
         for (int i = 0; i < SimulatedBoard::kSlots; ++i)
             codes[size_t(i)] = uchar(v[size_t(i)]);
-        s.multiCodes[code] = codes;
+        s.multiCodes[*code] = codes;
     }
     if (!readBytes(o["colour"], 3, 255, v))
         return false;
