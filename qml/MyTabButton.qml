@@ -52,6 +52,9 @@ T.TabButton {
         tab.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // A screen reader's activate: what Space does.
+    Accessible.onPressAction: activate()
+
     Keys.onLeftPressed: moveFocus(mirrored ? 1 : -1)
     Keys.onRightPressed: moveFocus(mirrored ? -1 : 1)
     Keys.onReturnPressed: activate()
