@@ -458,6 +458,7 @@ class Scenario:
         self.step("备份配置 to a file", self.backup)
         self.step("立即恢复", self.factory)
         self.step("恢复配置 from the file, confirmed", self.restore)
+        self.step("keyboard only: three keys at one travel, 设置", self.travels_by_keyboard)
 
 
     def no_board(self):
@@ -852,6 +853,52 @@ class Scenario:
         queries = [l for l in sent if re.match(r"^xfer (66|67|68 ..|59 00|60 00) -> ok", l)]
         if not sent or sent != queries:
             raise StepFailed("a backup sent more than queries: %s" % [l for l in sent if l not in queries])
+
+    def key_presses(self, *names):
+        """Key presses only: the pointer stays where it is."""
+        for name in names:
+            self.press(name)
+
+    def travels_by_keyboard(self):
+        # The keys go to the window with the input focus; giving it that moves no pointer.
+        self.xdo("windowfocus", "--sync", self.wid)
+        before = self.board()["current"]
+        # From the other-settings tab, Ctrl+Tab round to lighting, then to performance; each
+        # runs its tab's actions.
+        for name in ("lighting", "performance"):
+            self.set_mark()
+            self.key_presses("ctrl+Tab")
+            for pattern in TAB_READS[name]:
+                self.wait_frames("what the %s tab reads" % name, pattern)
+            self.wait_idle()
+        # The focus is on the tab bar; Tab leads to the travel slider, at 3.00 since the first
+        # travels: two pages up (0.30 each) and one step up make 2.30.
+        self.key_presses("Tab", "Prior", "Prior", "Up")
+        # Back past the tab bar to the key view; its cursor starts on Esc. Down, down, right is A.
+        self.key_presses("shift+Tab", "shift+Tab", "Down", "Down", "Right", "space", "Right", "space",
+                  "Right", "space")
+        self.set_mark()
+        # Forward again: the tab bar, the slider, its value, 全键选中, the anti-shake level, 设置.
+        self.key_presses("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return")
+        self.wait_frames("the travel frame", r"^xfer 57 ")
+        self.wait_idle()
+        self.wait_message("the result")
+        # The dialog has the focus, on its OK.
+        self.press("Return")
+        self.wait_for("the message dialog to close", lambda: not self.message_shown())
+        # The same frames as the pointer's travel set, for the three keys.
+        chosen = {"A": 230, "S": 230, "D": 230}
+        self.expect_lines("travel set from the keyboard", [
+            "open 0f39 0d68",
+            self.frame(0x56, lambda legend: "01" if legend in chosen else "ff") + " -> ok 2 00 00",
+            self.frame(0x57, lambda legend: "%02x %02x" % divmod(chosen.get(legend, 0), 256)) + " -> ok 2 00 00",
+            "close"])
+        board = self.board()["current"]
+        for i, legend in enumerate(self.order):
+            want = (chosen[legend], 1) if legend in chosen else (before["travels"][i], before["keyModes"][i])
+            if (board["travels"][i], board["keyModes"][i]) != want:
+                raise StepFailed("the board holds travel %s, mode %s for %s, not %s"
+                                 % (board["travels"][i], board["keyModes"][i], legend, want))
 
     def restore(self):
         current, store = self.backed_up
