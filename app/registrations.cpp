@@ -1,7 +1,7 @@
 #include "app/registrations.h"
 
 #include "app/protocolnames.h"
-
+#include "app/settingtables.h"
 #include "device/backupservice.h"
 #include "device/boardaccess.h"
 #include "device/keyboard.h"
@@ -46,6 +46,8 @@ std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, L
                                           [](QQmlEngine *, QJSEngine *) -> QObject * { return new BoardAccess; });
     qmlRegisterUncreatableMetaObject(protocolnames::staticMetaObject, "com.velmora.keyboard", 1, 0, "Protocol",
                                      QStringLiteral("Protocol only names the board's values"));
+    qmlRegisterSingletonType<SettingTables>("com.velmora.keyboard", 1, 0, "SettingValues",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingTables; });
     qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
     qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
     QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {

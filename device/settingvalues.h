@@ -1,13 +1,16 @@
 #pragma once
 // The values the panels send for anti-shake, report rate and lighting, with the words a user
 // types for them on the command line. The board reports anti-shake and report rate back as
-// the low nibble of what was sent.
+// the low nibble of what was sent. The labels are translated in the one context below.
 
 #include <QString>
 #include <QtGlobal>
 #include <array>
 
 namespace settingvalues {
+
+// The context every label below is marked in; QT_TRANSLATE_NOOP needs it spelled out.
+inline constexpr char kLabelContext[] = "SettingValues";
 
 struct Choice
 {
@@ -18,16 +21,16 @@ struct Choice
 };
 
 inline constexpr std::array<Choice, 3> kAntiShake{{
-    {"low", "低", 0x21, 1},
-    {"mid", "中", 0x22, 2},
-    {"high", "高", 0x23, 3},
+    {"low", QT_TRANSLATE_NOOP("SettingValues", "低"), 0x21, 1},
+    {"mid", QT_TRANSLATE_NOOP("SettingValues", "中"), 0x22, 2},
+    {"high", QT_TRANSLATE_NOOP("SettingValues", "高"), 0x23, 3},
 }};
 
 inline constexpr std::array<Choice, 4> kReportRates{{
-    {"1k", "1K", 0x21, 1},
-    {"2k", "2K", 0x22, 2},
-    {"4k", "4K", 0x24, 4},
-    {"8k", "8K", 0x28, 8},
+    {"1k", QT_TRANSLATE_NOOP("SettingValues", "1K"), 0x21, 1},
+    {"2k", QT_TRANSLATE_NOOP("SettingValues", "2K"), 0x22, 2},
+    {"4k", QT_TRANSLATE_NOOP("SettingValues", "4K"), 0x24, 4},
+    {"8k", QT_TRANSLATE_NOOP("SettingValues", "8K"), 0x28, 8},
 }};
 
 template <size_t N>
@@ -61,19 +64,19 @@ struct Effect
 inline constexpr uchar kEffectOff = 0x30;
 
 inline constexpr std::array<Effect, 13> kEffects{{
-    {"off", "没有效果", 0x30, ColourUse::None},
-    {"static", "全亮", 0x20, ColourUse::Taken},
-    {"flash", "全闪", 0x21, ColourUse::Taken},
-    {"breathing", "单色呼吸", 0x22, ColourUse::Taken},
-    {"cycle", "彩色循环", 0x23, ColourUse::Sent},
-    {"rainbow", "彩虹", 0x24, ColourUse::Sent},
-    {"raindrops", "彩色雨滴", 0x25, ColourUse::Sent},
-    {"jitter", "彩色抖动", 0x26, ColourUse::Sent},
-    {"carousel", "旋转木马", 0x27, ColourUse::Sent},
-    {"scroll", "彩色卷动", 0x28, ColourUse::Sent},
-    {"rain", "单色下雨", 0x29, ColourUse::Taken},
-    {"diagonal", "单色对角来回", 0x2A, ColourUse::Taken},
-    {"explosion", "爆炸", 0x2B, ColourUse::Taken},
+    {"off", QT_TRANSLATE_NOOP("SettingValues", "没有效果"), 0x30, ColourUse::None},
+    {"static", QT_TRANSLATE_NOOP("SettingValues", "全亮"), 0x20, ColourUse::Taken},
+    {"flash", QT_TRANSLATE_NOOP("SettingValues", "全闪"), 0x21, ColourUse::Taken},
+    {"breathing", QT_TRANSLATE_NOOP("SettingValues", "单色呼吸"), 0x22, ColourUse::Taken},
+    {"cycle", QT_TRANSLATE_NOOP("SettingValues", "彩色循环"), 0x23, ColourUse::Sent},
+    {"rainbow", QT_TRANSLATE_NOOP("SettingValues", "彩虹"), 0x24, ColourUse::Sent},
+    {"raindrops", QT_TRANSLATE_NOOP("SettingValues", "彩色雨滴"), 0x25, ColourUse::Sent},
+    {"jitter", QT_TRANSLATE_NOOP("SettingValues", "彩色抖动"), 0x26, ColourUse::Sent},
+    {"carousel", QT_TRANSLATE_NOOP("SettingValues", "旋转木马"), 0x27, ColourUse::Sent},
+    {"scroll", QT_TRANSLATE_NOOP("SettingValues", "彩色卷动"), 0x28, ColourUse::Sent},
+    {"rain", QT_TRANSLATE_NOOP("SettingValues", "单色下雨"), 0x29, ColourUse::Taken},
+    {"diagonal", QT_TRANSLATE_NOOP("SettingValues", "单色对角来回"), 0x2A, ColourUse::Taken},
+    {"explosion", QT_TRANSLATE_NOOP("SettingValues", "爆炸"), 0x2B, ColourUse::Taken},
 }};
 
 inline const Effect *effectByWord(const QString &word)

@@ -19,26 +19,28 @@ Item {
     // The swatch colour as "#RRGGBB"; also the colour of the preview wash.
     property string pickedHex: ""
 
-    // colour: "yes" sends the picked colour and sends again when it changes, "sent" sends it
-    // but ignores later changes, "no" sends black.
-    readonly property var effects: [
-        { text: qsTr("没有效果"), code: 0x30, colour: "no" },
-        { text: qsTr("全亮"), code: 0x20, colour: "yes", wash: true },
-        { text: qsTr("全闪"), code: 0x21, colour: "yes", wash: true, twinkle: true },
-        { text: qsTr("单色呼吸"), code: 0x22, colour: "yes", wash: true, breath: true },
-        { text: qsTr("彩色循环"), code: 0x23, colour: "sent", colourAnimation: "cycle.gif" },
-        { text: qsTr("彩虹"), code: 0x24, colour: "sent", colourAnimation: "rainbow.gif" },
-        { text: qsTr("彩色雨滴"), code: 0x25, colour: "sent", effectAnimation: "random.gif" },
-        { text: qsTr("彩色抖动"), code: 0x26, colour: "sent", effectAnimation: "dittering.gif" },
-        { text: qsTr("旋转木马"), code: 0x27, colour: "sent", colourAnimation: "spin.gif" },
-        { text: qsTr("彩色卷动"), code: 0x28, colour: "sent", colourAnimation: "roller.gif" },
-        { text: qsTr("单色下雨"), code: 0x29, colour: "yes", wash: true, effectAnimation: "raindrop.gif" },
-        { text: qsTr("单色对角来回"), code: 0x2A, colour: "yes", wash: true, effectAnimation: "dia.gif" },
-        { text: qsTr("爆炸"), code: 0x2B, colour: "yes", wash: true, effectAnimation: "explosion.gif" }
-    ]
+    // How each effect of the shared table previews in the key view, by the effect's word: a wash
+    // of the picked colour, twinkling or breathing, and the animations it plays.
+    readonly property var previews: ({
+        static: { wash: true },
+        flash: { wash: true, twinkle: true },
+        breathing: { wash: true, breath: true },
+        cycle: { colourAnimation: "cycle.gif" },
+        rainbow: { colourAnimation: "rainbow.gif" },
+        raindrops: { effectAnimation: "random.gif" },
+        jitter: { effectAnimation: "dittering.gif" },
+        carousel: { colourAnimation: "spin.gif" },
+        scroll: { colourAnimation: "roller.gif" },
+        rain: { wash: true, effectAnimation: "raindrop.gif" },
+        diagonal: { wash: true, effectAnimation: "dia.gif" },
+        explosion: { wash: true, effectAnimation: "explosion.gif" }
+    })
 
-    // Brightness 0..6 goes out as 0x30..0x36; speed has three positions.
-    readonly property var speedCodes: ({ 0: 0x21, 50: 0x22, 100: 0x24 })
+    // The effect table with each effect's button text and preview.
+    readonly property var effects: SettingValues.effects.map(function (effect) {
+        return Object.assign({ text: qsTranslate(SettingValues.labelContext, effect.label) },
+                             effect, previews[effect.word])
+    })
 
     function animationPath(name) {
         return "qrc:/images/tx11a/" + name
@@ -78,7 +80,7 @@ Item {
             myRightKeyboard.effectImgPath = animationPath(effect.effectAnimation)
         if (effect.colourAnimation)
             myRightKeyboard.colorEffectImgPath = animationPath(effect.colourAnimation)
-        if (effect.colour === "no") {
+        if (effect.colour === "none") {
             myRightKeyboard.isShowStaticImage = true
             Keyboard.setBacklitEffect(effect.code, 0, 0, 0)
         } else {
@@ -93,7 +95,7 @@ Item {
         colorG = parts[1]
         colorB = parts[2]
         for (var i = 0; i < lampEffectButtonList.length; ++i) {
-            if (lampEffectButtonList[i].isChecked && effects[i].colour === "yes") {
+            if (lampEffectButtonList[i].isChecked && effects[i].colour === "taken") {
                 applyEffect(i)
                 return
             }
@@ -317,12 +319,12 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: settingsColumn.width - x - 20
                         minValue: 0
-                        maxValue: 6
+                        maxValue: SettingValues.maxBrightness
                         stepSize: 1
                         snapMode: Slider.SnapAlways
                         Accessible.name: qsTr("亮度")
 
-                        onValueChanged: Keyboard.setLampBrightnessSpeed(0x30 + Math.round(value), 0)
+                        onValueChanged: Keyboard.setLampBrightnessSpeed(SettingValues.brightnessBase + Math.round(value), 0)
                     }
                 }
 
@@ -354,12 +356,14 @@ Item {
                         width: settingsColumn.width - x - 20
                         minValue: 0
                         maxValue: 100
-                        stepSize: 50
+                        // One step between neighbouring speed codes.
+                        stepSize: maxValue / (SettingValues.speedCodes.length - 1)
                         snapMode: Slider.SnapAlways
                         Accessible.name: qsTr("速度")
 
                         onValueChanged: {
-                            var code = root.speedCodes[Math.round(value)]
+                            // Between positions, as a value set from outside may be, sends nothing.
+                            var code = SettingValues.speedCodes[value / stepSize]
                             if (code !== undefined)
                                 Keyboard.setLampBrightnessSpeed(0, code)
                         }

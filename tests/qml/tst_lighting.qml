@@ -338,6 +338,19 @@ Item {
             compare(TestBoard.frames(), data.rule === "yes" ? [effectFrame(255, 0, 0, data.code)] : [])
         }
 
+        // The buttons are the shared effect table's, in its order; an effect added there
+        // without a preview here would show nothing in the key view.
+        function test_buttons_follow_the_effect_table() {
+            makePanel()
+            var table = SettingValues.effects
+            compare(panel.lampEffectButtonList.map(function (b) { return b.text }),
+                    table.map(function (e) { return e.label }))
+            for (var i = 0; i < table.length; ++i) {
+                if (table[i].colour !== "none")
+                    verify(panel.previews[table[i].word] !== undefined, "no preview for " + table[i].word)
+            }
+        }
+
         function test_clicking_the_checked_effect_sends_it_again() {
             makePanel()
             clickEffect("爆炸")
