@@ -318,58 +318,6 @@
 <context>
     <name>MyBacklit2</name>
     <message>
-        <source>没有效果</source>
-        <translation>Off</translation>
-    </message>
-    <message>
-        <source>全亮</source>
-        <translation>Static</translation>
-    </message>
-    <message>
-        <source>全闪</source>
-        <translation>Flash</translation>
-    </message>
-    <message>
-        <source>单色呼吸</source>
-        <translation>Breathing</translation>
-    </message>
-    <message>
-        <source>彩色循环</source>
-        <translation>Colour cycle</translation>
-    </message>
-    <message>
-        <source>彩虹</source>
-        <translation>Rainbow</translation>
-    </message>
-    <message>
-        <source>彩色雨滴</source>
-        <translation>Colour raindrops</translation>
-    </message>
-    <message>
-        <source>彩色抖动</source>
-        <translation>Colour jitter</translation>
-    </message>
-    <message>
-        <source>旋转木马</source>
-        <translation>Carousel</translation>
-    </message>
-    <message>
-        <source>彩色卷动</source>
-        <translation>Colour scroll</translation>
-    </message>
-    <message>
-        <source>单色下雨</source>
-        <translation>Rain</translation>
-    </message>
-    <message>
-        <source>单色对角来回</source>
-        <translation>Diagonal sweep</translation>
-    </message>
-    <message>
-        <source>爆炸</source>
-        <translation>Explosion</translation>
-    </message>
-    <message>
         <source>颜色</source>
         <translation>Colour</translation>
     </message>
@@ -651,6 +599,89 @@
     <message>
         <source>无法写入档案说明文件 UserFavourite.ini</source>
         <translation>Cannot write the profile descriptions to UserFavourite.ini</translation>
+    </message>
+</context>
+<context>
+    <name>SettingValues</name>
+    <message>
+        <source>低</source>
+        <translation>Low</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>High</translation>
+    </message>
+    <message>
+        <source>1K</source>
+        <translation>1K</translation>
+    </message>
+    <message>
+        <source>2K</source>
+        <translation>2K</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>8K</source>
+        <translation>8K</translation>
+    </message>
+    <message>
+        <source>没有效果</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>全亮</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>全闪</source>
+        <translation>Flash</translation>
+    </message>
+    <message>
+        <source>单色呼吸</source>
+        <translation>Breathing</translation>
+    </message>
+    <message>
+        <source>彩色循环</source>
+        <translation>Colour cycle</translation>
+    </message>
+    <message>
+        <source>彩虹</source>
+        <translation>Rainbow</translation>
+    </message>
+    <message>
+        <source>彩色雨滴</source>
+        <translation>Colour raindrops</translation>
+    </message>
+    <message>
+        <source>彩色抖动</source>
+        <translation>Colour jitter</translation>
+    </message>
+    <message>
+        <source>旋转木马</source>
+        <translation>Carousel</translation>
+    </message>
+    <message>
+        <source>彩色卷动</source>
+        <translation>Colour scroll</translation>
+    </message>
+    <message>
+        <source>单色下雨</source>
+        <translation>Rain</translation>
+    </message>
+    <message>
+        <source>单色对角来回</source>
+        <translation>Diagonal sweep</translation>
+    </message>
+    <message>
+        <source>爆炸</source>
+        <translation>Explosion</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 // resources; and the summary's own texts in English, with the board's answers unchanged.
 #include "app/language.h"
 #include "device/keyboard.h"
+#include "device/settingvalues.h"
 #include "tests/support/boardfixture.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,21 @@ TEST(Translation, LoadedOnlyWhenEnglishIsWanted)
     }
     // Removed with its owner: the window goes back to the texts as written.
     EXPECT_EQ(tab(), "性能");
+}
+
+// The panels translate the value tables' labels in the context the tables name; one marked in
+// another context would stay Chinese in the English window.
+TEST(Translation, ValueTableLabelsTranslateInTheirContext)
+{
+    const Loaded english = load(Language::English);
+    QStringList labels;
+    for (const auto &e : settingvalues::kEffects)
+        labels << QString::fromUtf8(e.label);
+    for (const auto &c : settingvalues::kAntiShake)
+        labels << QString::fromUtf8(c.label);
+    for (const QString &label : labels)
+        EXPECT_NE(QCoreApplication::translate(settingvalues::kLabelContext, label.toUtf8().constData()), label) << label.toStdString();
+    EXPECT_EQ(QCoreApplication::translate(settingvalues::kLabelContext, "全亮"), "Static");
 }
 
 class EnglishSummary : public ::testing::Test
