@@ -18,13 +18,19 @@ Item {
         keycode1a.forceActiveFocus()
     }
 
-    function setButtonKeyName(keyName) {
+    // The field the keyboard left last: a chip chosen from the keyboard has taken the focus
+    // from it, and writes there.
+    property Item lastField: keycode1a
+
+    function setButtonKeyName(keyName, fromKeyboard) {
         for (var k = 0; k < codeFields.length; ++k) {
             if (codeFields[k].isSelected) {
                 codeFields[k].content = keyName
                 return
             }
         }
+        if (fromKeyboard)
+            lastField.content = keyName
     }
 
     function clearFields() {
@@ -84,8 +90,13 @@ Item {
     }
 
     Component.onCompleted: {
-        for (var k = 0; k < codeFields.length; ++k)
-            keycodes.push(codeFields[k])
+        for (var k = 0; k < codeFields.length; ++k) {
+            const field = codeFields[k]
+            keycodes.push(field)
+            field.activeFocusChanged.connect(() => { if (field.activeFocus) lastField = field })
+            // Tab leaves the fields for the chips; Up and Down move between the fields.
+            field.tabTarget = Qt.binding(() => chipColumn.firstChip)
+        }
     }
 
     Row {
@@ -235,6 +246,8 @@ Item {
 
                 Column {
                     id: chipColumn
+                    // Set as the chip is made: the repeater counts its chips before they exist.
+                    property Item firstChip: null
                     width: chipArea.width
                     leftPadding: 10
                     spacing: 10
@@ -246,14 +259,16 @@ Item {
                         width: chipColumn.width - chipColumn.leftPadding - 10
                         spacing: 5
                         Repeater {
+                            id: normalChips
                             model: Chips.normalKeys
+                            onItemAdded: if (index === 0) chipColumn.firstChip = item
                             MyKeyText {
                                 objectName: "chip:" + modelData.label
                                 width: modelData.width
                                 height: 30
                                 content: modelData.label
                                 Accessible.name: modelData.label
-                                onSetKeyName: root.setButtonKeyName(modelData.name)
+                                onSetKeyName: root.setButtonKeyName(modelData.name, activeFocus)
                             }
                         }
                     }
@@ -270,7 +285,7 @@ Item {
                                 height: 30
                                 content: modelData.label
                                 Accessible.name: modelData.label
-                                onSetKeyName: root.setButtonKeyName(modelData.name)
+                                onSetKeyName: root.setButtonKeyName(modelData.name, activeFocus)
                             }
                         }
                     }

@@ -28,6 +28,18 @@ Rectangle {
 
     MyFocusFrame { shown: root.activeFocus && !root.focusByPointer }
 
+    // Where Tab goes from this field, when its user wants the group left at once (the
+    // arrows then move between the fields).
+    property Item tabTarget: null
+    Keys.onTabPressed: {
+        if (tabTarget)
+            tabTarget.forceActiveFocus(Qt.TabFocusReason)
+        else
+            event.accepted = false
+    }
+    Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+
     Text {
         id: label
         anchors.centerIn: parent

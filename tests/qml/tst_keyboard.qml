@@ -53,8 +53,7 @@ FunctionTestCase {
         const rows = [
             { tag: "performance", tab: 1, chain: ["touchSlider", "travelValue/valueText", "ckbSelectDeepTouch",
                                                   "cboAntiShake", "btnSetTravel", "ckbRt", "cboReportRate", "ckbAjust"] },
-            { tag: "advanced", tab: 2, chain: ["btnDown", "btnNew", "keycode1a", "keycode2a", "keycode3a",
-                                               "keycode4a", "keycode5a", "keycode6a", "chip:A", "chip:B"] },
+            { tag: "advanced", tab: 2, chain: ["btnDown", "btnNew", "keycode1a", "chip:A", "chip:B"] },
             { tag: "favourites", tab: 3, chain: ["btnSave1", "btnApply1", "btnSave2", "btnApply2", "btnSave3",
                                                  "btnApply3", "btnSave4", "btnApply4"] },
             { tag: "other", tab: 4, chain: ["btnUpdate", "btnRefreshVersion", "btnReset", "btnFactory"] },
@@ -194,6 +193,24 @@ FunctionTestCase {
         tryCompare(d, "visible", false)
         compare(focused(), setButton, "the focus is back where it was")
         verify(focusFrame(setButton).visible)
+    }
+
+    // The code fields are one stop: the arrows choose the field, Tab goes on to the chips, and
+    // a chip chosen with Space fills the field left last.
+    function test_code_field_from_chips() {
+        mouseClick(item("tabAdvanced"))
+        const third = item("keycode3a")
+        item("keycode1a").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(focused(), third)
+        keyClick(Qt.Key_Tab)
+        compare(focused(), item("chip:A"))
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Space)
+        compare(third.content, "B")
+        compare(item("keycode1a").content, "")
     }
 
     function currentTouchValueOf() {
