@@ -80,7 +80,7 @@ QVariantMap SettingTables::limits(const QString &model) const
 {
     const models::BoardModel *m = models::byName(model);
     if (!m)
-        return {};
+        m = &models::kModels.front();
     // The tables count hundredths of a millimetre; the sliders show millimetres.
     return {{QStringLiteral("maxTravel"), m->maxTravel / 100.0},
             {QStringLiteral("minTravel"), models::kMinTravel / 100.0},

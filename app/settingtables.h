@@ -34,6 +34,6 @@ public:
     QVariantList reportRates() const;
 
     // The model's slider limits in millimetres: {maxTravel, minTravel, minSensitivity,
-    // maxSensitivity}; empty for a name no model has.
+    // maxSensitivity}. A name no model has, as before a board is found, gets the first model's.
     Q_INVOKABLE QVariantMap limits(const QString &model) const;
 };

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import com.velmora.keyboard 1.0
+import "js/CommonFunction.js" as Common
 
 // The performance page: travel, rapid trigger, anti-shake level, report rate and switch
 // calibration. Commands take no key list: before each call the page marks the keys it means on
@@ -20,13 +21,6 @@ Item {
         if (ckbRt.checked)
             return MyFun.Fun.RtConfig
         return ckbAjust.checked ? MyFun.Fun.AdjustConfig : MyFun.Fun.TouchConfig
-    }
-
-    // NR22A's switches travel further, and its sensitivities start coarser.
-    function useFullSizeRanges() {
-        touchSlider.maxValue = 3.8
-        rtDownDeepSlider.from = 0.1
-        rtUpDeepSlider.from = 0.1
     }
 
     // Marks the keys selected on screen for the next command, with their shown travel when
@@ -236,8 +230,9 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 10
                         height: 170
-                        minValue: 0.1
-                        maxValue: 3.5
+                        // NR22A's switches travel further.
+                        minValue: SettingValues.limits(Keyboard.mode).minTravel
+                        maxValue: SettingValues.limits(Keyboard.mode).maxTravel
                         step: 0.1
                         currentValue: 2.0
                         Accessible.name: qsTr("设置触发键程")
@@ -291,15 +286,11 @@ Item {
                     id: cboAntiShake
                     objectName: "cboAntiShake"
                     Accessible.name: qsTr("防抖等级")
-                    model: [
-                        { text: qsTr("低"), value: 0x21 },
-                        { text: qsTr("中"), value: 0x22 },
-                        { text: qsTr("高"), value: 0x23 }
-                    ]
-                    // The board reports the level as 1 to 3; a failed read, 0, shows
-                    // no entry.
+                    model: Common.choiceEntries(SettingValues.antiShake, SettingValues.labelContext)
+                    // A failed read, 0, shows no entry.
                     Component.onCompleted: {
-                        currentIndex = Keyboard.getAntiShake() - 1
+                        const level = Keyboard.getAntiShake()
+                        currentIndex = model.findIndex(function (entry) { return entry.reported === level })
                         ignoreCurrentIndexChanged = false
                     }
                     onCurrentIndexChanged: {
@@ -394,8 +385,9 @@ Item {
                             id: rtDownDeepSlider
                             objectName: "rtDownDeepSlider"
                             width: colRt.width * 0.8
-                            from: 0.01
-                            to: 1.0
+                            // NR22A's sensitivities start coarser.
+                            from: SettingValues.limits(Keyboard.mode).minSensitivity
+                            to: SettingValues.limits(Keyboard.mode).maxSensitivity
                             stepSize: 0.01
                             value: 1.0
                             Accessible.name: qsTr("按下（触发）")
@@ -427,8 +419,9 @@ Item {
                             id: rtUpDeepSlider
                             objectName: "rtUpDeepSlider"
                             width: colRt.width * 0.8
-                            from: 0.01
-                            to: 1.0
+                            // NR22A's sensitivities start coarser.
+                            from: SettingValues.limits(Keyboard.mode).minSensitivity
+                            to: SettingValues.limits(Keyboard.mode).maxSensitivity
                             stepSize: 0.01
                             value: 1.0
                             Accessible.name: qsTr("抬起（重置）")
@@ -493,16 +486,11 @@ Item {
                         objectName: "cboReportRate"
                         anchors.right: parent.right
                         Accessible.name: qsTr("轮询率")
-                        model: [
-                            { text: qsTr("1K"), value: 0x21 },
-                            { text: qsTr("2K"), value: 0x22 },
-                            { text: qsTr("4K"), value: 0x24 },
-                            { text: qsTr("8K"), value: 0x28 }
-                        ]
-                        // The board reports 1, 2, 4 or 8 (kHz); anything else leaves 1K.
+                        model: Common.choiceEntries(SettingValues.reportRates, SettingValues.labelContext)
+                        // A rate the table does not know leaves the first entry.
                         Component.onCompleted: {
-                            const entry = { 1: 0, 2: 1, 4: 2, 8: 3 }[Keyboard.getReportRate()]
-                            currentIndex = entry === undefined ? 0 : entry
+                            const rate = Keyboard.getReportRate()
+                            currentIndex = Math.max(0, model.findIndex(function (entry) { return entry.reported === rate }))
                             ignoreCurrentIndexChanged = false
                         }
                         onCurrentIndexChanged: {

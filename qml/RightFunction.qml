@@ -259,7 +259,6 @@ Item {
             // NR22A has no backlight to set.
             lightingTab.enabled = false
             lightingSlot.enabled = false
-            performancePage.useFullSizeRanges()
             currentIndex = 1
             // As if the tab had been clicked, so that the keys show, and a set sends, the
             // travels the board holds. The key view registers its buttons after this runs.

@@ -492,18 +492,6 @@
         <translation>Debounce</translation>
     </message>
     <message>
-        <source>低</source>
-        <translation>Low</translation>
-    </message>
-    <message>
-        <source>中</source>
-        <translation>Medium</translation>
-    </message>
-    <message>
-        <source>高</source>
-        <translation>High</translation>
-    </message>
-    <message>
         <source>设置</source>
         <translation>Set</translation>
     </message>
@@ -530,22 +518,6 @@
     <message>
         <source>轮询率</source>
         <translation>Polling rate</translation>
-    </message>
-    <message>
-        <source>1K</source>
-        <translation>1K</translation>
-    </message>
-    <message>
-        <source>2K</source>
-        <translation>2K</translation>
-    </message>
-    <message>
-        <source>4K</source>
-        <translation>4K</translation>
-    </message>
-    <message>
-        <source>8K</source>
-        <translation>8K</translation>
     </message>
     <message>
         <source>轴体校准</source>

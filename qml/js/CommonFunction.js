@@ -9,3 +9,11 @@ function rgb2Hex(rgbStr) {
         hex = "0" + hex;
     return "#" + hex;
 }
+
+// The entries of one of SettingValues' choice tables as a list box shows them: the label
+// translated as text, the code to send as value, and the value the board reports back.
+function choiceEntries(table, context) {
+    return table.map(function (choice) {
+        return { text: qsTranslate(context, choice.label), value: choice.code, reported: choice.reported };
+    });
+}

@@ -308,6 +308,24 @@ FunctionTestCase {
         compare(message(), "", "results are not shown")
     }
 
+    // Every level and rate of the shared tables, as the board reports it, shows as its entry.
+    function test_every_table_choice_reads_back_data() {
+        const rows = []
+        for (const c of SettingValues.antiShake)
+            rows.push({ tag: "anti-shake " + c.word, box: "cboAntiShake", field: "antiShake", choice: c })
+        for (const c of SettingValues.reportRates)
+            rows.push({ tag: "report rate " + c.word, box: "cboReportRate", field: "reportRate", choice: c })
+        return rows
+    }
+
+    function test_every_table_choice_reads_back(data) {
+        const state = JSON.parse(JSON.stringify(freshState))
+        state.current[data.field] = data.choice.reported
+        TestBoard.setState(state)
+        reopenPage()
+        compare(item(data.box).displayText, data.choice.label)
+    }
+
     function test_failed_anti_shake_read_shows_no_entry() {
         reopenPage()
         const atCreation = TestBoard.frames()
