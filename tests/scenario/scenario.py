@@ -402,6 +402,13 @@ class Scenario:
         parts += [per_key(legend) for legend in self.order]
         return " ".join(parts)
 
+    def travel_set_lines(self, travels):
+        """The trace of "设置" in the travel column: legend → hundredths of a mm for the keys set."""
+        return ["open 0f39 0d68",
+                self.frame(0x56, lambda legend: "01" if legend in travels else "ff") + " -> ok 2 00 00",
+                self.frame(0x57, lambda legend: "%02x %02x" % divmod(travels.get(legend, 0), 256)) + " -> ok 2 00 00",
+                "close"]
+
     def expect_lines(self, what, expected):
         """The trace since the mark must be exactly these lines. A slow program may still be
         on its way to the last of them: waited for, then for quiet, before comparing."""
@@ -513,11 +520,7 @@ class Scenario:
         self.wait_message("the result")
         self.close_message()
         travels = {"A": 150, "S": 300}
-        self.expect_lines("travel set", [
-            "open 0f39 0d68",
-            self.frame(0x56, lambda legend: "01" if legend in travels else "ff") + " -> ok 2 00 00",
-            self.frame(0x57, lambda legend: "%02x %02x" % divmod(travels.get(legend, 0), 256)) + " -> ok 2 00 00",
-            "close"])
+        self.expect_lines("travel set", self.travel_set_lines(travels))
         board = self.board()["current"]
         for legend, travel in travels.items():
             index = self.keys[legend]["index"]
@@ -888,11 +891,7 @@ class Scenario:
         self.wait_for("the message dialog to close", lambda: not self.message_shown())
         # The same frames as the pointer's travel set, for the three keys.
         chosen = {"A": 230, "S": 230, "D": 230}
-        self.expect_lines("travel set from the keyboard", [
-            "open 0f39 0d68",
-            self.frame(0x56, lambda legend: "01" if legend in chosen else "ff") + " -> ok 2 00 00",
-            self.frame(0x57, lambda legend: "%02x %02x" % divmod(chosen.get(legend, 0), 256)) + " -> ok 2 00 00",
-            "close"])
+        self.expect_lines("travel set from the keyboard", self.travel_set_lines(chosen))
         board = self.board()["current"]
         for i, legend in enumerate(self.order):
             want = (chosen[legend], 1) if legend in chosen else (before["travels"][i], before["keyModes"][i])
