@@ -26,7 +26,9 @@ import warnings
 # Debian 12's bindings still name the action calls this script uses deprecated.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
-TIMEOUT = 20.0
+# Limits for a run that hangs; sanitizer builds stretch them (ORVANTA_TEST_TIME_SCALE).
+TIME_SCALE = float(os.environ.get("ORVANTA_TEST_TIME_SCALE") or 1)
+TIMEOUT = 20.0 * TIME_SCALE
 TABS = ["灯效设定", "性能", "高级配置", "用户喜好", "其它设置"]
 # What each page must offer, as (role, name).
 PAGES = {
@@ -109,7 +111,7 @@ def outer(args):
         inner = subprocess.Popen(inner_cmd, env=env, preexec_fn=die_with_parent,
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         procs.append(inner)
-        out, _ = inner.communicate(timeout=100)
+        out, _ = inner.communicate(timeout=100 * TIME_SCALE)
         # The bus daemons' chatter about fd limits and activations is not ours.
         for line in out.replace("SpiRegistry daemon is running with well-known name - org.a11y.atspi.Registry", "").splitlines():
             if line.strip() and not line.startswith("dbus-daemon"):
