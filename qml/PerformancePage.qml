@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import com.velmora.keyboard 1.0
-import "js/CommonFunction.js" as Common
 
 // The performance page: travel, rapid trigger, anti-shake level, report rate and switch
 // calibration. Commands take no key list: before each call the page marks the keys it means on
@@ -13,6 +12,16 @@ Item {
     // The rapid-trigger command has no control for the dead zone; the board gets this one.
     readonly property real deadZone: 1.00
     readonly property real columnsWidth: width - 2
+
+    // The columns' controls that the functions below work on.
+    readonly property Item touchSlider: touchDeepRec.slider
+    readonly property Item ckbSelectDeepTouch: touchDeepRec.selectAll
+    readonly property Item colRt: rtRec.sensitivities
+    readonly property Item rtDownDeepSlider: rtRec.pressSlider
+    readonly property Item rtUpDeepSlider: rtRec.releaseSlider
+    readonly property Item ckbAjust: performanceRec.calibrationBox
+    readonly property Item ckbSelectAdjust: performanceRec.selectAll
+    readonly property Item btnAjustAxoplast: performanceRec.startButton
 
     // The mode the key view is in while this page is shown: rapid trigger and calibration
     // each keep theirs while their box is ticked. Read when asked: a box's own handler runs
@@ -181,136 +190,11 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
 
-        Item {
+        PerformanceTravel {
             id: touchDeepRec
             objectName: "touchDeepRec"
             width: performancePage.columnsWidth * 0.35
             height: parent.height
-            opacity: enabled ? 1 : 0.5
-
-            Item {
-                id: band
-                width: parent.width
-                height: 220
-
-                Column {
-                    anchors.centerIn: switchArea
-                    spacing: 8
-
-                    MySwitch {
-                        id: mySwitch
-                        objectName: "mySwitch"
-                        width: 200
-                        height: 147
-                        position: touchSlider.currentValue * 7.7
-                    }
-
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: qsTr("轴体图片仅供参考")
-                        color: MySkin.label
-                        font.pixelSize: MySkin.captionSize
-                    }
-                }
-
-                Item {
-                    id: switchArea
-                    width: parent.width * 0.7
-                    height: parent.height
-                }
-
-                Item {
-                    x: parent.width * 0.7
-                    width: parent.width * 0.3
-                    height: parent.height
-
-                    MyVSlider {
-                        id: touchSlider
-                        objectName: "touchSlider"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        y: 10
-                        height: 170
-                        // NR22A's switches travel further.
-                        minValue: SettingValues.limits(Keyboard.mode).minTravel
-                        maxValue: SettingValues.limits(Keyboard.mode).maxTravel
-                        step: 0.1
-                        currentValue: 2.0
-                        Accessible.name: qsTr("设置触发键程")
-                        onCurrentValueChanged: currentTouchValue = currentValue
-                    }
-
-                    MyTypedValue {
-                        id: travelValue
-                        objectName: "travelValue"
-                        anchors.top: touchSlider.bottom
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        value: currentTouchValue
-                        minimum: touchSlider.minValue
-                        maximum: touchSlider.maxValue
-                        accessibleName: qsTr("设置触发键程")
-                        onTypedValue: touchSlider.currentValue = value
-                    }
-                }
-            }
-
-            Row {
-                id: antiShakeRow
-                anchors.top: band.bottom
-                anchors.topMargin: 6
-                x: 10
-                spacing: 0
-
-                MyCheckBox {
-                    id: ckbSelectDeepTouch
-                    objectName: "ckbSelectDeepTouch"
-                    anchors.verticalCenter: parent.verticalCenter
-                    font.pixelSize: MySkin.bodySize
-                    text: qsTr("全键选中")
-                    onClicked: performancePage.selectAllKeys(checked)
-                }
-
-                Item {
-                    width: touchDeepRec.width * 0.2
-                    height: 1
-                }
-
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    rightPadding: 10
-                    text: qsTr("防抖等级")
-                    color: MySkin.text
-                    font.pixelSize: MySkin.bodySize
-                }
-
-                MyListBox {
-                    id: cboAntiShake
-                    objectName: "cboAntiShake"
-                    Accessible.name: qsTr("防抖等级")
-                    model: Common.choiceEntries(SettingValues.antiShake, SettingValues.labelContext)
-                    // A failed read, 0, shows no entry.
-                    Component.onCompleted: {
-                        const level = Keyboard.getAntiShake()
-                        currentIndex = model.findIndex(function (entry) { return entry.reported === level })
-                        ignoreCurrentIndexChanged = false
-                    }
-                    onCurrentIndexChanged: {
-                        if (!ignoreCurrentIndexChanged && currentIndex >= 0 && currentIndex < model.length)
-                            Keyboard.setAntiShake(model[currentIndex].value)
-                    }
-                }
-            }
-
-            MyButton {
-                objectName: "btnSetTravel"
-                anchors.top: antiShakeRow.bottom
-                anchors.topMargin: 14
-                x: 10
-                width: 100
-                height: 30
-                font.pixelSize: MySkin.bodySize
-                text: qsTr("设置")
-                onClicked: performancePage.setTravels()
-            }
         }
 
         Rectangle {
@@ -331,125 +215,11 @@ Item {
             }
         }
 
-        Item {
+        PerformanceRapidTrigger {
             id: rtRec
             objectName: "rtRec"
             width: performancePage.columnsWidth * 0.35
             height: parent.height
-            opacity: enabled ? 1 : 0.5
-
-            Column {
-                anchors.fill: parent
-                anchors.margins: 10
-                spacing: 10
-
-                Text {
-                    width: parent.width
-                    text: qsTr("快速触发将根据您按下或释放按键的意图动态地调整您的触发行程和重置行程")
-                    color: MySkin.label
-                    font.pixelSize: MySkin.captionSize
-                    wrapMode: Text.WrapAnywhere
-                }
-
-                Column {
-                    id: colRt
-                    objectName: "colRt"
-                    width: parent.width
-                    spacing: 8
-                    visible: false
-
-                    Text {
-                        text: qsTr("灵敏度")
-                        color: MySkin.text
-                        font.pixelSize: MySkin.titleSize
-                    }
-
-                    Text {
-                        width: parent.width
-                        text: qsTr("灵敏度决定了按键抬起（重置）和再次按下键（触发）所需的键程")
-                        color: MySkin.dimText
-                        font.pixelSize: MySkin.captionSize
-                        wrapMode: Text.Wrap
-                    }
-
-                    Text {
-                        text: qsTr("按下（触发）")
-                        color: MySkin.text
-                        font.pixelSize: MySkin.bodySize
-                    }
-
-                    Row {
-                        spacing: 8
-
-                        MyHSlider {
-                            id: rtDownDeepSlider
-                            objectName: "rtDownDeepSlider"
-                            width: colRt.width * 0.8
-                            // NR22A's sensitivities start coarser.
-                            from: SettingValues.limits(Keyboard.mode).minSensitivity
-                            to: SettingValues.limits(Keyboard.mode).maxSensitivity
-                            stepSize: 0.01
-                            value: 1.0
-                            Accessible.name: qsTr("按下（触发）")
-                        }
-
-                        MyTypedValue {
-                            id: pressValue
-                            objectName: "pressValue"
-                            anchors.verticalCenter: parent.verticalCenter
-                            value: rtDownDeepSlider.value
-                            minimum: rtDownDeepSlider.from
-                            maximum: rtDownDeepSlider.to
-                            emptyOnReject: true
-                            accessibleName: qsTr("按下（触发）")
-                            onTypedValue: rtDownDeepSlider.value = value
-                        }
-                    }
-
-                    Text {
-                        text: qsTr("抬起（重置）")
-                        color: MySkin.text
-                        font.pixelSize: MySkin.bodySize
-                    }
-
-                    Row {
-                        spacing: 8
-
-                        MyHSlider {
-                            id: rtUpDeepSlider
-                            objectName: "rtUpDeepSlider"
-                            width: colRt.width * 0.8
-                            // NR22A's sensitivities start coarser.
-                            from: SettingValues.limits(Keyboard.mode).minSensitivity
-                            to: SettingValues.limits(Keyboard.mode).maxSensitivity
-                            stepSize: 0.01
-                            value: 1.0
-                            Accessible.name: qsTr("抬起（重置）")
-                        }
-
-                        MyTypedValue {
-                            id: releaseValue
-                            objectName: "releaseValue"
-                            anchors.verticalCenter: parent.verticalCenter
-                            value: rtUpDeepSlider.value
-                            minimum: rtUpDeepSlider.from
-                            maximum: rtUpDeepSlider.to
-                            emptyOnReject: true
-                            accessibleName: qsTr("抬起（重置）")
-                            onTypedValue: rtUpDeepSlider.value = value
-                        }
-                    }
-
-                    MyButton {
-                        objectName: "btnSetRt"
-                        width: 100
-                        height: 30
-                        font.pixelSize: MySkin.bodySize
-                        text: qsTr("设置")
-                        onClicked: performancePage.setRapidTrigger()
-                    }
-                }
-            }
         }
 
         Rectangle {
@@ -458,117 +228,11 @@ Item {
             color: MySkin.line
         }
 
-        Item {
+        PerformanceSettings {
             id: performanceRec
             objectName: "performanceRec"
             width: performancePage.columnsWidth * 0.3
             height: parent.height
-            opacity: enabled ? 1 : 0.5
-
-            Column {
-                anchors.fill: parent
-                anchors.margins: 10
-                spacing: 12
-
-                Item {
-                    width: parent.width * 0.9
-                    height: 30
-
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("轮询率")
-                        color: MySkin.text
-                        font.pixelSize: MySkin.bodySize
-                    }
-
-                    MyListBox {
-                        id: cboReportRate
-                        objectName: "cboReportRate"
-                        anchors.right: parent.right
-                        Accessible.name: qsTr("轮询率")
-                        model: Common.choiceEntries(SettingValues.reportRates, SettingValues.labelContext)
-                        // A rate the table does not know leaves the first entry.
-                        Component.onCompleted: {
-                            const rate = Keyboard.getReportRate()
-                            currentIndex = Math.max(0, model.findIndex(function (entry) { return entry.reported === rate }))
-                            ignoreCurrentIndexChanged = false
-                        }
-                        onCurrentIndexChanged: {
-                            if (!ignoreCurrentIndexChanged && currentIndex >= 0)
-                                Keyboard.setReportRate(model[currentIndex].value)
-                        }
-                    }
-                }
-
-                Item {
-                    width: parent.width
-                    height: 8
-                }
-
-                Item {
-                    width: parent.width * 0.9
-                    height: 30
-
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("轴体校准")
-                        color: MySkin.text
-                        font.pixelSize: MySkin.bodySize
-                    }
-
-                    MyCheckBox {
-                        id: ckbAjust
-                        objectName: "ckbAjust"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        padding: 0
-                        Accessible.name: qsTr("轴体校准")
-                        onCheckedChanged: checked ? performancePage.calibrationOn() : performancePage.calibrationOff()
-                    }
-                }
-
-                Text {
-                    width: parent.width * 0.9
-                    text: qsTr("打开后将会实时上报行程数据，可能会导致设备性能下降，请校准完毕后关闭开关")
-                    color: MySkin.hint
-                    font.pixelSize: MySkin.captionSize
-                    wrapMode: Text.WordWrap
-                }
-
-                Row {
-                    width: parent.width
-                    height: 30
-                    spacing: 20
-
-                    MyCheckBox {
-                        id: ckbSelectAdjust
-                        objectName: "ckbSelectAdjust"
-                        anchors.verticalCenter: parent.verticalCenter
-                        visible: false
-                        font.pixelSize: MySkin.bodySize
-                        text: qsTr("全键选中")
-                        onClicked: performancePage.selectAllKeys(checked)
-                    }
-
-                    WorkerScript {
-                        id: workerScript
-                        objectName: "workerScript"
-                        source: "/js/adjustAxoplast.js"
-                        onMessage: console.log(Diagnostics.ui, "Received message from worker:", messageObject)
-                    }
-
-                    MyButton {
-                        id: btnAjustAxoplast
-                        objectName: "btnAjustAxoplast"
-                        width: 100
-                        height: 30
-                        visible: false
-                        font.pixelSize: MySkin.bodySize
-                        text: qsTr("开始校准")
-                        onClicked: performancePage.startCalibration()
-                    }
-                }
-            }
         }
     }
 }

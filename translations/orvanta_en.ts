@@ -480,21 +480,12 @@
         <translation>Performance</translation>
     </message>
     <message>
-        <source>轴体图片仅供参考</source>
-        <translation>Switch shown for illustration</translation>
+        <source>开始校准失败</source>
+        <translation>Could not start the calibration</translation>
     </message>
-    <message>
-        <source>全键选中</source>
-        <translation>All keys</translation>
-    </message>
-    <message>
-        <source>防抖等级</source>
-        <translation>Debounce</translation>
-    </message>
-    <message>
-        <source>设置</source>
-        <translation>Set</translation>
-    </message>
+</context>
+<context>
+    <name>PerformanceRapidTrigger</name>
     <message>
         <source>快速触发将根据您按下或释放按键的意图动态地调整您的触发行程和重置行程</source>
         <translation>Rapid Trigger moves the actuation and reset points with your finger: a key actuates as soon as it goes down and resets as soon as it comes up</translation>
@@ -516,6 +507,13 @@
         <translation>Release (reset)</translation>
     </message>
     <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+</context>
+<context>
+    <name>PerformanceSettings</name>
+    <message>
         <source>轮询率</source>
         <translation>Polling rate</translation>
     </message>
@@ -528,12 +526,35 @@
         <translation>While this is on, the keyboard reports key travel all the time, which can slow it down; turn it off when calibration is done</translation>
     </message>
     <message>
+        <source>全键选中</source>
+        <translation>All keys</translation>
+    </message>
+    <message>
         <source>开始校准</source>
         <translation>Calibrate</translation>
     </message>
+</context>
+<context>
+    <name>PerformanceTravel</name>
     <message>
-        <source>开始校准失败</source>
-        <translation>Could not start the calibration</translation>
+        <source>轴体图片仅供参考</source>
+        <translation>Switch shown for illustration</translation>
+    </message>
+    <message>
+        <source>设置触发键程</source>
+        <translation>Actuation point</translation>
+    </message>
+    <message>
+        <source>全键选中</source>
+        <translation>All keys</translation>
+    </message>
+    <message>
+        <source>防抖等级</source>
+        <translation>Debounce</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
     </message>
 </context>
 <context>
