@@ -39,11 +39,6 @@ Item {
         keycode1a.forceActiveFocus()
     }
 
-    function showMessage(text) {
-        myDialog.content = text
-        myDialog.open()
-    }
-
     // Marks the current key for the command and gives the binding of the fields, or null
     // when no key is current. No "key7": the board then gets a filled seventh slot of code 0.
     function downloadMap() {
@@ -78,14 +73,14 @@ Item {
     function download() {
         var map = downloadMap()
         if (!map) {
-            showMessage(qsTr("请先选择要设置的键"))
+            functionArea.showMessage(qsTr("请先选择要设置的键"))
             return
         }
         if (Keyboard.multiCodeCommand(map)) {
-            showMessage(qsTr("下载成功"))
+            functionArea.showMessage(qsTr("下载成功"))
             getMultiCodeKey()
         } else {
-            showMessage(qsTr("下载失败"))
+            functionArea.showMessage(qsTr("下载失败"))
         }
     }
 
