@@ -211,46 +211,36 @@ Item {
             preferredHighlightEnd: width - 40
         }
 
-        MyTabButton {
+        PageTab {
             id: lightingTab
             objectName: "tabLighting"
-            width: 150
             opacity: enabled ? 1 : 0.4
-            font.pixelSize: MySkin.bodySize
             text: qsTr("灯效设定")
-            onClicked: functionArea.openTab(0)
+            page: 0
         }
 
-        MyTabButton {
+        PageTab {
             objectName: "tabPerformance"
-            width: 150
-            font.pixelSize: MySkin.bodySize
             text: qsTr("性能")
-            onClicked: functionArea.openTab(1)
+            page: 1
         }
 
-        MyTabButton {
+        PageTab {
             objectName: "tabAdvanced"
-            width: 150
-            font.pixelSize: MySkin.bodySize
             text: qsTr("高级配置")
-            onClicked: functionArea.openTab(2)
+            page: 2
         }
 
-        MyTabButton {
+        PageTab {
             objectName: "tabFavourites"
-            width: 150
-            font.pixelSize: MySkin.bodySize
             text: qsTr("用户喜好")
-            onClicked: functionArea.openTab(3)
+            page: 3
         }
 
-        MyTabButton {
+        PageTab {
             objectName: "tabOther"
-            width: 150
-            font.pixelSize: MySkin.bodySize
             text: qsTr("其它设置")
-            onClicked: functionArea.openTab(4)
+            page: 4
         }
 
         Component.onCompleted: {
@@ -264,6 +254,15 @@ Item {
             // travels the board holds. The key view registers its buttons after this runs.
             Qt.callLater(functionArea.openTab, 1)
         }
+    }
+
+    // The tab of page `page`: a click opens that page.
+    component PageTab: MyTabButton {
+        property int page
+
+        width: 150
+        font.pixelSize: MySkin.bodySize
+        onClicked: functionArea.openTab(page)
     }
 
     // One page of the stack: built with the function area when it is the opening page, else
