@@ -1,3 +1,4 @@
+#include "app/fileicon.h"
 #include "app/language.h"
 #include "app/options.h"
 #include "app/registrations.h"
@@ -11,7 +12,6 @@
 #include "workers/adjustaxoplastworker.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     // QApplication rather than QGuiApplication: the native file dialog needs widgets on Linux.
     auto app = std::make_unique<QApplication>(qtArgc, options.qtArgs.data());
 
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/icons/orvanta.png")));
+    QApplication::setWindowIcon(fileIcon(QStringLiteral(":/images/icons/orvanta.png")));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANTA_APP_ID));
 
