@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 
 // One key of the key view. The item sits at the board picture's origin; what it draws sits on
 // the key's hit area at (keyX, keyY).
@@ -71,7 +70,9 @@ Item {
         }
     }
 
-    AbstractButton {
+    // A plain mouse area rather than a control: a hundred keys of controls, each resolving its
+    // font and palette, cost the start several milliseconds for nothing they draw.
+    MouseArea {
         id: hitArea
         objectName: "hitArea"
         z: 2
@@ -79,12 +80,11 @@ Item {
         y: keyButton.keyY
         width: keyButton.keyW
         height: keyButton.keyH
-        text: keyButton.keyName
-        // The key view as a whole is the one focus stop; its arrows move between the keys.
-        focusPolicy: Qt.NoFocus
+        Accessible.role: Accessible.Button
         Accessible.name: keyButton.spokenName
         Accessible.checkable: true
         Accessible.checked: keyButton.isSelected
+        Accessible.onPressAction: keyButton.activate()
         onClicked: keyButton.activate()
     }
 }
