@@ -222,10 +222,12 @@ int main(int argc, char **argv)
         const bool timeOk = timeRatio <= kTimeGoal;
         const bool memoryOk = memoryRatio <= kMemoryGoal;
         allMet = allMet && timeOk && memoryOk;
-        std::printf("\n%-28s %10s %12s %18s\n", "", "1st frame", "peak RSS", "RSS at 1st frame");
+        // The memory goal is on the peak up to the first frame; the whole start's, hidden pages
+        // built, is shown beside it.
+        std::printf("\n%-28s %10s %22s %22s\n", "", "1st frame", "peak RSS to 1st frame", "peak RSS, whole start");
         for (const Program *p : {&pair.bare, &pair.app})
-            std::printf("%-28s %7.1f ms %8.1f MiB %14.1f MiB\n", p->name.c_str(), wallOf(*p), rssOf(*p),
-                        firstFrameRssOf(*p));
+            std::printf("%-28s %7.1f ms %18.1f MiB %18.1f MiB\n", p->name.c_str(), wallOf(*p),
+                        firstFrameRssOf(*p), rssOf(*p));
         std::printf("time   %.2f x the bare window (goal at most %.2f): %s\n", timeRatio, kTimeGoal,
                     timeOk ? "met" : "MISSED");
         std::printf("memory %.2f x the bare window up to the first frame (goal at most %.2f): %s; "
