@@ -41,6 +41,9 @@ Column {
         color: MySkin.text
         font.pixelSize: MySkin.titleSize
         font.family: "Microsoft YaHei"
+        // The board attached, for a screen reader too (the picture above shows the same).
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Item {

@@ -223,6 +223,8 @@ class Tree:
 
     def check_pages(self, nodes):
         present = {(r, n) for _, r, n, _ in nodes}
+        if ("label", self.args.model + "(USB)") not in present:
+            raise Failed("the device column does not name the board %s(USB)" % self.args.model)
         for page, controls in PAGES.items():
             missing = [c for c in controls if c not in present]
             if missing:
