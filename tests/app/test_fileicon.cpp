@@ -1,6 +1,5 @@
 #include "app/fileicon.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
@@ -30,13 +29,3 @@ TEST(FileIcon, AMissingFileGivesNoPicture)
 }
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // Test discovery runs the program without the tests' environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

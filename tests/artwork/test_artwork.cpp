@@ -7,7 +7,6 @@
 #include "tools/artwork/geometry.h"
 #include "tools/artwork/pictures.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -494,16 +493,6 @@ INSTANTIATE_TEST_SUITE_P(Previews, LightingAnimation, ::testing::Values(
     [](const auto &info) { return QString::fromLatin1(info.param.file).section('.', 0, 0).toStdString(); });
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // Fresh renders need fonts, hence a GUI application; no screen is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 // The theme's scalable icon is the same drawing as the bitmaps, not a look-alike.
 TEST(AppIcon, ScalableIconDrawsLikeTheBitmap)
