@@ -52,15 +52,15 @@ int find(const QString &word, const std::vector<layouts::KeyDef> &layout)
     return -1;
 }
 
-Selection parse(const QString &spec, const std::vector<layouts::KeyDef> &layout)
+Selection parse(const QString &keys, const std::vector<layouts::KeyDef> &layout)
 {
     Selection out;
-    const QString trimmed = spec.trimmed();
+    const QString trimmed = keys.trimmed();
     const QStringList words = trimmed == QLatin1String(",") ? QStringList{trimmed} : trimmed.split(QLatin1Char(','));
     for (const QString &raw : words) {
         const QString word = raw.trimmed();
         if (word.isEmpty()) {
-            out.error = QStringLiteral("empty key name in \"%1\"").arg(spec);
+            out.error = QStringLiteral("empty key name in \"%1\"").arg(keys);
             break;
         }
         if (word.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {

@@ -18,7 +18,7 @@ struct Selection
     bool ok() const { return error.isEmpty(); }
 };
 
-Selection parse(const QString &spec, const std::vector<layouts::KeyDef> &layout);
+Selection parse(const QString &keys, const std::vector<layouts::KeyDef> &layout);
 
 // The position of one key named by legend or scan code, or -1.
 int find(const QString &word, const std::vector<layouts::KeyDef> &layout);

@@ -41,7 +41,7 @@ QString hex(std::initializer_list<int> bytes)
 TEST(KeySelection, ReadsLegendsScanCodesRangesAndAll)
 {
     const auto &layout = layouts::keys68();
-    const struct { const char *spec; std::vector<int> positions; } good[] = {
+    const struct { const char *keys; std::vector<int> positions; } good[] = {
         {"A", {kA}},
         {"a, s", {kA, kS}},
         {"caps lock", {28}},
@@ -55,14 +55,14 @@ TEST(KeySelection, ReadsLegendsScanCodesRangesAndAll)
         {"0x36", {50}},
     };
     for (const auto &c : good) {
-        const auto sel = keyselection::parse(QString::fromUtf8(c.spec), layout);
-        EXPECT_TRUE(sel.ok()) << c.spec << ": " << sel.error.toStdString();
-        EXPECT_EQ(sel.positions, c.positions) << c.spec;
+        const auto sel = keyselection::parse(QString::fromUtf8(c.keys), layout);
+        EXPECT_TRUE(sel.ok()) << c.keys << ": " << sel.error.toStdString();
+        EXPECT_EQ(sel.positions, c.positions) << c.keys;
     }
     EXPECT_EQ(keyselection::parse(QStringLiteral("all"), layout).positions.size(), 68u);
     EXPECT_EQ(keyselection::parse(QStringLiteral("ALL"), layouts::keys104()).positions.size(), 104u);
 
-    const struct { const char *spec; const char *error; } bad[] = {
+    const struct { const char *keys; const char *error; } bad[] = {
         {"Foo", "unknown key \"Foo\""},
         {"A,,S", "empty key name in \"A,,S\""},
         {"", "empty key name in \"\""},
@@ -71,9 +71,9 @@ TEST(KeySelection, ReadsLegendsScanCodesRangesAndAll)
         {"A..Foo", "unknown key \"A..Foo\""},
     };
     for (const auto &c : bad) {
-        const auto sel = keyselection::parse(QString::fromUtf8(c.spec), layout);
-        EXPECT_EQ(sel.error, QString::fromUtf8(c.error)) << c.spec;
-        EXPECT_TRUE(sel.positions.empty()) << c.spec;
+        const auto sel = keyselection::parse(QString::fromUtf8(c.keys), layout);
+        EXPECT_EQ(sel.error, QString::fromUtf8(c.error)) << c.keys;
+        EXPECT_TRUE(sel.positions.empty()) << c.keys;
     }
 }
 
