@@ -1,11 +1,14 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import com.velmora.keyboard 1.0
+import "js/MainPageDocuments.js" as Documents
 
 Window {
     id: myWindow
 
     property var currentPage
+    // Held so that the documents read ahead stay in the engine's cache until they are used.
+    property var readAheadDocuments: []
     property int currentFun: MyFun.Fun.BacklitConfig
 
     visible: true
@@ -29,6 +32,13 @@ Window {
             Keyboard.createPL33Keys()
         else if (mode === "NR22A")
             Keyboard.createNR22AKeys()
+    }
+
+    // Starts reading the documents the main page's first frame loads by name, on the engine's
+    // loader thread, before the main page is built: by the time the page comes to each one it
+    // is ready, where it would otherwise wait for the reading at that point.
+    function readAheadMainPage(mode) {
+        readAheadDocuments = Documents.readAhead(mode).map(name => Qt.createComponent(name, Component.Asynchronous))
     }
 
     Loader {
@@ -55,6 +65,7 @@ Window {
         console.log(Diagnostics.ui, "pid:" + pid + ",mode:" + mode)
         // A board that is there but cannot be opened stays on the boot page, which says why.
         if (mode !== "" && BoardAccess.openProblem() === "") {
+            readAheadMainPage(mode)
             createKeysFor(mode)
             currentPage = mainPage
         } else {

@@ -16,6 +16,7 @@ Rectangle {
         if (!Keyboard.getCurrentKeyboard() || openProblem.text !== "")
             return
         const mode = Keyboard.mode
+        readAheadMainPage(mode)
         createKeysFor(mode)
         if (mode === "NR22A")
             MySkin.theme = "blue"

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Templates 2.15 as T
 import com.velmora.keyboard 1.0
+import "js/MainPageDocuments.js" as Documents
 
 // Device column, key view and function area; holds the state the key view and the panels share.
 Item {
@@ -98,7 +99,7 @@ Item {
                     Loader {
                         id: functionArea
                         anchors.fill: parent
-                        source: myRightKeyboard.boardView ? "RightFunction.qml" : ""
+                        source: myRightKeyboard.boardView ? Documents.functionArea : ""
                     }
                 }
             }

@@ -3,6 +3,7 @@ import QtQuick.Layouts 1.15
 import QtQuick.Templates 2.15 as T
 import QtQuick.Window 2.15
 import com.velmora.keyboard 1.0
+import "js/MainPageDocuments.js" as Documents
 
 // The function area below the key view: the message dialog, the tab bar and its five pages,
 // and what the pages share. The pages reach each other's names through this document: the
@@ -16,8 +17,7 @@ Item {
     id: functionArea
     objectName: "rightFunction"
 
-    // Performance on NR22A, which has no backlight to set; lighting on the other models.
-    readonly property int openingPage: Keyboard.mode === "NR22A" ? 1 : 0
+    readonly property int openingPage: Documents.openingPage(Keyboard.mode)
     // Set once every page exists.
     property bool pagesBuilt: false
     // Set at the first frame: from then on the hidden pages are built.
@@ -270,6 +270,7 @@ Item {
     component PageSlot: Loader {
         property int page
 
+        source: Documents.pages[page]
         active: page === functionArea.openingPage
         asynchronous: page !== functionArea.openingPage
         onLoaded: functionArea.buildNextPage()
@@ -310,31 +311,26 @@ Item {
         PageSlot {
             id: lightingSlot
             page: 0
-            source: "LightingPage.qml"
         }
 
         PageSlot {
             id: performanceSlot
             page: 1
-            source: "PerformancePage.qml"
         }
 
         PageSlot {
             id: advancedSlot
             page: 2
-            source: "AdvancedPage.qml"
         }
 
         PageSlot {
             id: favouritesSlot
             page: 3
-            source: "FavouritesPage.qml"
         }
 
         PageSlot {
             id: otherSlot
             page: 4
-            source: "OtherPage.qml"
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import com.velmora.keyboard 1.0
+import "js/MainPageDocuments.js" as Documents
 
 // The on-screen keyboard: the logo, the board view of the attached model, and the lighting
 // preview the lighting panel writes.
@@ -33,6 +34,5 @@ Item {
     }
 
     // Loaded once: the main page, and so the board on screen, stays for the whole run.
-    Component.onCompleted: boardLoader.source = Keyboard.mode === "NR22A" ? "keyboards/NR22A.qml"
-                                                                          : "keyboards/PL33.qml"
+    Component.onCompleted: boardLoader.source = Documents.boardView(Keyboard.mode)
 }

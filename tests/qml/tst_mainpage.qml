@@ -77,6 +77,23 @@ TestCase {
         compare(findChild(view, "staticPicture").visible, !fullSize)
     }
 
+    // The documents the window reads ahead are those the page then loads by name for its first
+    // frame, in the order it comes to them, and each of them loads.
+    function test_read_ahead_is_what_the_first_frame_loads() {
+        const ahead = window.readAheadDocuments
+        for (const component of ahead)
+            tryVerify(() => component.status !== Component.Loading, 5000, String(component.url))
+        for (const component of ahead)
+            compare(component.status, Component.Ready, component.errorString())
+        const boardView = findChild(page, "myRightKeyboard").boardView
+        const functionArea = findChild(page, "rightFunction")
+        const openingSlot = functionArea.pageSlots[functionArea.openingPage]
+        compare(openingSlot.page, fullSize ? 1 : 0)
+        compare(ahead.map(component => String(component.url)),
+                [boardView.parent.source, functionArea.parent.source, openingSlot.source].map(String))
+        compare(String(boardView.parent.source), fullSize ? "qrc:/keyboards/NR22A.qml" : "qrc:/keyboards/PL33.qml")
+    }
+
     // Every picture of the page is prepared at the size it is shown, so none is decoded large
     // and shrunk on the way to the first frame, or scaled whenever it is drawn.
     function test_pictures_shown_at_their_decoded_size() {
