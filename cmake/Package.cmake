@@ -25,7 +25,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(ORVANTA_QML_PACKAGES
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls2
-  qml-module-qtquick-templates2 qml-module-qtquick-layouts qml-module-qtgraphicaleffects
+  qml-module-qtquick-templates2 qml-module-qtgraphicaleffects
   qml-module-qt-labs-platform qml-module-qtqml-workerscript2 qml-module-qtqml)
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${ORVANTA_QML_PACKAGES}")
 # The interface is in Chinese; without a CJK font its texts are boxes.

@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtQuick.Layouts 1.15
 import QtQuick.Templates 2.15 as T
 import QtQuick.Window 2.15
 import com.velmora.keyboard 1.0
@@ -271,6 +270,8 @@ Item {
         property int page
 
         source: Documents.pages[page]
+        anchors.fill: parent
+        visible: page === tabBar.currentIndex
         active: page === functionArea.openingPage
         asynchronous: page !== functionArea.openingPage
         onLoaded: functionArea.buildNextPage()
@@ -298,13 +299,13 @@ Item {
         }
     }
 
-    StackLayout {
+    // Only the current tab's page shows.
+    Item {
         id: pages
         anchors.top: tabBar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        currentIndex: tabBar.currentIndex
 
         // By file name, so that a hidden page's documents and imports are loaded only when the
         // page is built.

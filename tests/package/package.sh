@@ -23,7 +23,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 for dep in libqt5quick5 libqt5qml5 libqt5widgets5 libqt5gui5 libqt5core5a libhidapi-hidraw0 zlib1g libc6 \
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls2 qml-module-qtquick-templates2 \
-  qml-module-qtquick-layouts qml-module-qtgraphicaleffects qml-module-qt-labs-platform \
+  qml-module-qtgraphicaleffects qml-module-qt-labs-platform \
   qml-module-qtqml-workerscript2 qml-module-qtqml; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
