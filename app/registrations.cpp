@@ -27,6 +27,10 @@ std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, L
     // size of their own would spill out of their boxes.
     QFont font(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(12);
+    // Hinted, as Windows draws these faces. Linux's usual light hinting also places glyphs at
+    // fractional positions, so each glyph is rendered again for every position it lands on:
+    // about half the text work of the main page's first frame.
+    font.setHintingPreference(QFont::PreferFullHinting);
     QGuiApplication::setFont(font);
 
     auto translator = installTranslation(language);

@@ -27,7 +27,9 @@ var specialKeys = (function () {
     list.push(chip("Esc", "Escape"));
     list.push(chip("Backspace", undefined, 80));
     list.push(chip("Ins", "Insert"));
-    ["Del", "PgUp", "PgDn"].forEach(function (label) { list.push(chip(label)); });
+    list.push(chip("Del"));
+    // Hinted text rounds each letter up to whole pixels: these two no longer fit in 32.
+    ["PgUp", "PgDn"].forEach(function (label) { list.push(chip(label, undefined, 40)); });
     // Home and End stand where the board's own list repeated "PgDn".
     list.push(chip("Home", undefined, 40));
     list.push(chip("End"));
