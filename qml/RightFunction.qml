@@ -17,6 +17,9 @@ Item {
     objectName: "rightFunction"
 
     readonly property int openingPage: Documents.openingPage(Keyboard.mode)
+    // The page slots' documents; the slots read them here, since an inline component does not
+    // see this document's script imports.
+    readonly property var pageDocuments: Documents.pages
     // Set once every page exists.
     property bool pagesBuilt: false
     // Set at the first frame: from then on the hidden pages are built.
@@ -269,7 +272,7 @@ Item {
     component PageSlot: Loader {
         property int page
 
-        source: Documents.pages[page]
+        source: functionArea.pageDocuments[page]
         anchors.fill: parent
         visible: page === tabBar.currentIndex
         active: page === functionArea.openingPage

@@ -12,10 +12,10 @@ function boardView(mode) {
 }
 
 // The function area below the key view.
-const functionArea = "RightFunction.qml"
+var functionArea = "RightFunction.qml"
 
 // The function area's pages, in page (and tab) order.
-const pages = ["LightingPage.qml", "PerformancePage.qml", "AdvancedPage.qml", "FavouritesPage.qml", "OtherPage.qml"]
+var pages = ["LightingPage.qml", "PerformancePage.qml", "AdvancedPage.qml", "FavouritesPage.qml", "OtherPage.qml"]
 
 // The page the function area opens on: performance on NR22A, which has no backlight to set;
 // lighting on the other models.
