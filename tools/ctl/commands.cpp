@@ -34,9 +34,9 @@ QStringList labels(const Session &s, const std::vector<int> &positions)
 }
 
 // Parses KEYS against the board's layout; reports and returns false when it names no key.
-bool selectKeys(Session &s, const QString &spec, std::vector<int> &positions)
+bool selectKeys(Session &s, const QString &keys, std::vector<int> &positions)
 {
-    const keyselection::Selection sel = keyselection::parse(spec, s.layout());
+    const keyselection::Selection sel = keyselection::parse(keys, s.layout());
     if (!sel.ok()) {
         s.usage(QStringLiteral("%1 on the %2").arg(sel.error, QString::fromLatin1(s.model().name)));
         return false;
