@@ -251,10 +251,10 @@ Item {
             // NR22A has no backlight to set.
             lightingTab.enabled = false
             lightingSlot.enabled = false
-            currentIndex = 1
+            currentIndex = functionArea.openingPage
             // As if the tab had been clicked, so that the keys show, and a set sends, the
             // travels the board holds. The key view registers its buttons after this runs.
-            Qt.callLater(functionArea.openTab, 1)
+            Qt.callLater(functionArea.openTab, functionArea.openingPage)
         }
     }
 
