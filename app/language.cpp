@@ -1,6 +1,6 @@
 #include "app/language.h"
 
-#include "device/logging.h"
+#include "device/protocol/logging.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

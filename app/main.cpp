@@ -4,11 +4,11 @@
 #include "app/registrations.h"
 #include "app/startupclock.h"
 #ifdef ORVANTA_HAVE_HIDAPI
-#include "device/hidapiboard.h"
+#include "device/transport/hidapiboard.h"
 #endif
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
-#include "device/logging.h"
+#include "device/protocol/logging.h"
 #include "workers/adjustaxoplastworker.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/options.h"
 
 #include "app/language.h"
-#include "device/models.h"
+#include "device/protocol/models.h"
 
 #include <QCommandLineParser>
 

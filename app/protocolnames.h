@@ -1,9 +1,9 @@
 #pragma once
 // The names of the command set that the pages need, for QML: "Protocol" in com.velmora.keyboard,
-// registered by setUpInterface(). Every value is taken from device/protocol.h, so the pages and
+// registered by setUpInterface(). Every value is taken from device/protocol/protocol.h, so the pages and
 // the native core cannot disagree; a page writes Protocol.KeyMode.MultiCode, never 3.
 
-#include "device/protocol.h"
+#include "device/protocol/protocol.h"
 
 #include <QObject>
 

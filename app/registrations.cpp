@@ -2,8 +2,8 @@
 
 #include "app/protocolnames.h"
 #include "app/settingtables.h"
-#include "device/backupservice.h"
-#include "device/boardaccess.h"
+#include "device/backup/backupservice.h"
+#include "device/transport/boardaccess.h"
 #include "device/keyboard.h"
 #include "workers/updateworkerthread.h"
 

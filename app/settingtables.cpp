@@ -1,7 +1,7 @@
 #include "app/settingtables.h"
 
-#include "device/models.h"
-#include "device/settingvalues.h"
+#include "device/protocol/models.h"
+#include "device/protocol/settingvalues.h"
 
 namespace {
 

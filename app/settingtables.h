@@ -1,5 +1,5 @@
 #pragma once
-// The value tables of device/settingvalues.h and device/models.h as QML reads them, so the
+// The value tables of device/protocol/settingvalues.h and device/protocol/models.h as QML reads them, so the
 // panels build their choices from the same numbers the command line sends.
 
 #include <QObject>

@@ -5,8 +5,8 @@
 //   oversleep_ms  the part of beyond_ms the system's sleeps took beyond what was asked
 //   work_pct    beyond_pct without the oversleep: the command's own frames and the board
 #include "device/keyboard.h"
-#include "device/pause.h"
-#include "device/simulatedboard.h"
+#include "device/transport/pause.h"
+#include "device/simulator/simulatedboard.h"
 #include "keys/keynames.h"
 
 #include <QTemporaryDir>

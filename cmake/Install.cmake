@@ -59,8 +59,8 @@ install(DIRECTORY ${ORVANTA_ICON_THEME_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}
 install(FILES packaging/desktop/${ORVANTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Software centres offer the program when a supported board is plugged in: one modalias per
 # board of the model table.
-file(STRINGS ${CMAKE_SOURCE_DIR}/device/models.h model_lines REGEX "^ *{\"[A-Z0-9]+\", 0x[0-9A-Fa-f]+,")
-file(STRINGS ${CMAKE_SOURCE_DIR}/device/models.h vendor_line REGEX "kVendorId = 0x[0-9A-Fa-f]+;")
+file(STRINGS ${CMAKE_SOURCE_DIR}/device/protocol/models.h model_lines REGEX "^ *{\"[A-Z0-9]+\", 0x[0-9A-Fa-f]+,")
+file(STRINGS ${CMAKE_SOURCE_DIR}/device/protocol/models.h vendor_line REGEX "kVendorId = 0x[0-9A-Fa-f]+;")
 string(REGEX REPLACE ".*0x([0-9A-Fa-f]+).*" "\\1" vendor "${vendor_line}")
 string(TOUPPER ${vendor} vendor)
 set(ORVANTA_MODALIASES)

@@ -1,9 +1,9 @@
 #include "device/boardselection.h"
 
-#include "device/logging.h"
-#include "device/simulatedboard.h"
-#include "device/tracingusbaccess.h"
-#include "device/vendorusbaccess.h"
+#include "device/protocol/logging.h"
+#include "device/simulator/simulatedboard.h"
+#include "device/transport/tracingusbaccess.h"
+#include "device/transport/vendorusbaccess.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // real boards (on Windows through the maker's libraries, else hidapi); and the optional
 // protocol trace (ORVANTA_TRACE=FILE).
 
-#include "device/usbaccess.h"
+#include "device/transport/usbaccess.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "device/hostrecord.h"
 
-#include "device/logging.h"
-#include "device/settingvalues.h"
+#include "device/protocol/logging.h"
+#include "device/protocol/settingvalues.h"
 #include "keys/traveltext.h"
 
 #include <QDir>

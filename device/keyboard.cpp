@@ -1,14 +1,14 @@
 #include "device/keyboard.h"
 
-#include "device/commandcycle.h"
+#include "device/transport/commandcycle.h"
 #include "device/hostrecord.h"
-#include "device/logging.h"
-#include "device/models.h"
-#include "device/pause.h"
+#include "device/protocol/logging.h"
+#include "device/protocol/models.h"
+#include "device/transport/pause.h"
 #include "keys/layouts.h"
 
 
-Keyboard::Keyboard(QObject *parent) : QObject(parent)
+Keyboard::Keyboard(QObject *parent) : KeyCodes(parent)
 {
     getCurrentKeyboard();
 }

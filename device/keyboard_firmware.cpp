@@ -1,9 +1,9 @@
 // Firmware version and update through the flashing program.
 #include "device/keyboard.h"
 
-#include "device/commandcycle.h"
+#include "device/transport/commandcycle.h"
 #include "device/flasherlookup.h"
-#include "device/logging.h"
+#include "device/protocol/logging.h"
 
 #include <QCoreApplication>
 #include <QDir>

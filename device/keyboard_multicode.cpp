@@ -1,9 +1,9 @@
 // Keys that send several codes at different depths.
 #include "device/keyboard.h"
 
-#include "device/commandcycle.h"
-#include "device/logging.h"
-#include "device/pause.h"
+#include "device/transport/commandcycle.h"
+#include "device/protocol/logging.h"
+#include "device/transport/pause.h"
 #include "keys/keynames.h"
 #include "keys/traveltext.h"
 

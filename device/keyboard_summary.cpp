@@ -1,7 +1,7 @@
 // The human-readable summary of what the board holds.
 #include "device/keyboard.h"
 
-#include "device/commandcycle.h"
+#include "device/transport/commandcycle.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Per-key travel, rapid trigger and key modes.
 #include "device/keyboard.h"
 
-#include "device/commandcycle.h"
+#include "device/transport/commandcycle.h"
 #include "device/hostrecord.h"
-#include "device/logging.h"
-#include "device/pause.h"
+#include "device/protocol/logging.h"
+#include "device/transport/pause.h"
 #include "keys/traveltext.h"
 
 

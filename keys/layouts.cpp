@@ -1,11 +1,11 @@
 #include "keys/layouts.h"
 
-#include "device/keyboard.h"
+#include "keys/keycode.h"
 
 namespace layouts {
 
 namespace {
-using K = Keyboard;
+using K = KeyCodes;
 // The compact boards' own code for Fn; the full-size board uses K::KEY_FN.
 constexpr uchar kFnCompact = 1;
 } // namespace

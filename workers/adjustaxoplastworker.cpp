@@ -1,8 +1,8 @@
 #include "workers/adjustaxoplastworker.h"
 
 #include "device/keyboard.h"
-#include "device/logging.h"
-#include "device/pause.h"
+#include "device/protocol/logging.h"
+#include "device/transport/pause.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #include "workers/updateworker.h"
 
-#include "device/logging.h"
+#include "device/protocol/logging.h"
 
 void UpdateWorker::doWork(QString parameter)
 {

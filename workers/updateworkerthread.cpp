@@ -1,6 +1,6 @@
 #include "workers/updateworkerthread.h"
 
-#include "device/logging.h"
+#include "device/protocol/logging.h"
 #include "workers/updateworker.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // over the grey of its static picture, lighting animations that light keycaps only, and the
 // sizes the views rely on. Committed pictures and fresh renders go through the same checks.
 
-#include "device/models.h"
+#include "device/protocol/models.h"
 #include "tools/artwork/geometry.h"
 #include "tools/artwork/pictures.h"
 

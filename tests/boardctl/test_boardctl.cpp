@@ -1,7 +1,7 @@
 // The plug command flips the simulated board's plugged flag so that discovery in another
 // process sees it go and come back, and a running command at its next exchange.
 #include "device/keyboard.h"
-#include "device/simulatedboard.h"
+#include "device/simulator/simulatedboard.h"
 #include "tests/support/boardfixture.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 // Whole-board backup and restore: the round trip over a factory restore on both layouts, the
 // frames a restore sends, and the files it refuses without sending anything.
-#include "device/boardbackup.h"
+#include "device/backup/boardbackup.h"
+#include "device/hostrecord.h"
 #include "device/keyboard.h"
 #include "keys/layouts.h"
 #include "tests/ctl/ctlrun.h"
@@ -160,6 +161,67 @@ TEST_P(Backup, DamagedForeignAndNewerFilesAreRefusedWithNothingSent)
         }
         EXPECT_TRUE(fx.frames().isEmpty()) << c.name;
     }
+}
+
+TEST_P(Backup, TheRestoreCarriesOutTheDryRunsPlanStepByStep)
+{
+    const bool full = QString::fromLatin1(GetParam()) == "NR22A";
+    std::vector<QStringList> sets{
+        {"set", "travel", "Q..E", "1.25"}, {"set", "multicode", "Esc", "1.0=A", "3.0=B"},
+        {"set", "multicode", "Tab", "0.5=Escape"}, {"set", "rt", "S,D", "0.20", "0.30"},
+        {"set", "rt", "F", "0.50", "0.40"}, {"set", "antishake", "high"}, {"set", "rate", "4k"}};
+    if (!full)
+        sets.push_back({"set", "light", "breathing", "--colour", "#102030", "--brightness", "5", "--speed", "0"});
+    for (const QStringList &args : sets)
+        ASSERT_EQ(ctl(args).code, 0) << args.join(' ').toStdString();
+    {
+        Keyboard kb;
+        kb.saveUserFavourite(1, "one", "Esc");
+    }
+    ASSERT_EQ(ctl({"backup", "board.json"}).code, 0);
+    ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
+
+    QFile f(file("board.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    boardbackup::Snapshot backup;
+    QString error;
+    ASSERT_TRUE(boardbackup::fromDocument(f.readAll(), backup, &error)) << error.toStdString();
+    HostRecord record;
+    Keyboard kb;
+    kb.setHostRecord(&record);
+    if (full)
+        kb.createNR22AKeys();
+    else
+        kb.createPL33Keys();
+
+    using boardbackup::RestoreResult;
+    using Command = boardbackup::Step::Command;
+    const RestoreResult dry = boardbackup::restore(kb, &record, backup, true);
+    ASSERT_EQ(dry.outcome, RestoreResult::DryRun);
+    EXPECT_TRUE(dry.performed.empty());
+    std::vector<Command> commands;
+    for (const boardbackup::Step &s : dry.plan.steps)
+        commands.push_back(s.command);
+    std::vector<Command> expected{Command::Travels, Command::RapidTrigger, Command::RapidTrigger,
+                                  Command::MultiCode, Command::MultiCode, Command::AntiShake, Command::ReportRate};
+    if (!full)
+        expected.insert(expected.end(), {Command::LightEffect, Command::LightBrightness, Command::LightSpeed});
+    expected.push_back(Command::Description);
+    EXPECT_EQ(commands, expected);
+
+    const RestoreResult done = boardbackup::restore(kb, &record, backup, false);
+    ASSERT_EQ(done.outcome, RestoreResult::Restored) << done.reason.toStdString();
+    EXPECT_EQ(done.plan.changes, dry.plan.changes);
+    EXPECT_TRUE(done.performed == dry.plan.steps);
+
+    // A refused step ends the restore there: what was performed is the plan up to it.
+    ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
+    fx.board().failExchange(8);
+    const RestoreResult cut = boardbackup::restore(kb, &record, backup, false);
+    EXPECT_EQ(cut.outcome, RestoreResult::WriteFailed);
+    ASSERT_LT(cut.performed.size(), cut.plan.steps.size());
+    EXPECT_TRUE(std::equal(cut.performed.begin(), cut.performed.end(), cut.plan.steps.begin()));
+    EXPECT_EQ(cut.reason, cut.plan.steps[cut.performed.size()].failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Backup, ::testing::Values("TX11A", "NR22A"));

@@ -1,6 +1,6 @@
 // The built orvanta-ctl as a user runs it: global options, help, exit codes, and the trace of a
 // simulated board it selects by itself.
-#include "device/simulatedboard.h"
+#include "device/simulator/simulatedboard.h"
 #include "tests/ctl/ctlrun.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // doctor over the fake HID bus: interfaces that open, one refused for lack of permission, one
 // busy, one gone; the udev rule found or not; the exit code telling whether a board can be used.
-#include "device/boardaccess.h"
-#include "device/hidapiboard.h"
-#include "device/simulatedboard.h"
+#include "device/transport/boardaccess.h"
+#include "device/transport/hidapiboard.h"
+#include "device/simulator/simulatedboard.h"
 #include "tests/ctl/ctlrun.h"
 #include "tests/support/fakehidapi.h"
 

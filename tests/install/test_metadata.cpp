@@ -1,7 +1,7 @@
 // What software centres learn from the installed metadata: the boards they offer the program
 // for, against the model table the program itself discovers boards by, and its version.
 
-#include "device/models.h"
+#include "device/protocol/models.h"
 
 #include <QFile>
 #include <QStringList>

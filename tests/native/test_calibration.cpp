@@ -1,7 +1,7 @@
 // Switch calibration: the start frame in key-list order, the state query, and the worker that
 // waits for the board to finish.
 #include "device/keyboard.h"
-#include "device/pause.h"
+#include "device/transport/pause.h"
 #include "tests/support/boardfixture.h"
 #include "tests/support/wirebytes.h"
 #include "workers/adjustaxoplastworker.h"

@@ -1,8 +1,8 @@
 // The hidapi backend on the fake HID bus: the reports on the wire, interface choice, discovery
 // order, nesting, and every way a device can fail to answer properly.
-#include "device/hidapiboard.h"
-#include "device/models.h"
-#include "device/simulatedboard.h"
+#include "device/transport/hidapiboard.h"
+#include "device/protocol/models.h"
+#include "device/simulator/simulatedboard.h"
 #include "tests/support/boardfixture.h"
 #include "tests/support/fakehidapi.h"
 

@@ -29,9 +29,9 @@
 #include "app/registrations.h"
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
-#include "device/pause.h"
-#include "device/simulatedboard.h"
-#include "device/tracingusbaccess.h"
+#include "device/transport/pause.h"
+#include "device/simulator/simulatedboard.h"
+#include "device/transport/tracingusbaccess.h"
 #include "tests/qml/testboard.h"
 #include "workers/adjustaxoplastworker.h"
 

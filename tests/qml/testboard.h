@@ -3,7 +3,7 @@
 // the board's flash contents, and its faults. Exposed to every test as the context property
 // "TestBoard".
 
-#include "device/simulatedboard.h"
+#include "device/simulator/simulatedboard.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "tests/support/boardfixture.h"
 
-#include "device/pause.h"
+#include "device/transport/pause.h"
 
 BoardFixture::BoardFixture(const QString &model)
 {

@@ -6,8 +6,8 @@
 // hidapi backend and the fake HID device instead of directly, so every test that uses this
 // fixture runs on both paths (ctest runs the suite once per path).
 
-#include "device/simulatedboard.h"
-#include "device/tracingusbaccess.h"
+#include "device/simulator/simulatedboard.h"
+#include "device/transport/tracingusbaccess.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "tests/support/fakehidapi.h"
 
-#include "device/hidapiboard.h"
-#include "device/models.h"
-#include "device/simulatedboard.h"
+#include "device/transport/hidapiboard.h"
+#include "device/protocol/models.h"
+#include "device/simulator/simulatedboard.h"
 #include "tests/support/boardfixture.h"
 
 #include <cerrno>

@@ -7,7 +7,7 @@
 // interface first, then the vendor-defined configuration interface. Only the latter speaks the
 // exchange and version reports.
 
-#include "device/usbaccess.h"
+#include "device/transport/usbaccess.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // Expected frames written as bytes and compared in the trace's hex form, plus a capture of the
 // debug lines a command writes.
 
-#include "device/tracingusbaccess.h"
+#include "device/transport/tracingusbaccess.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 // resources; and the summary's own texts in English, with the board's answers unchanged.
 #include "app/language.h"
 #include "device/keyboard.h"
-#include "device/settingvalues.h"
+#include "device/protocol/settingvalues.h"
 #include "tests/support/boardfixture.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // stand-in with exactly the arguments meant, and libraries that are missing or export the wrong
 // functions are refused with a clear reason and answer as no board.
 
-#include "device/vendorlibraries.h"
+#include "device/transport/vendorlibraries.h"
 #include "standin_board.h"
 
 #include <windows.h>

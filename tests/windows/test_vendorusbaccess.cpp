@@ -4,9 +4,9 @@
 // while the board is open), and the protocol trace reads as for any other backend.
 #include "device/boardselection.h"
 #include "device/keyboard.h"
-#include "device/pause.h"
-#include "device/tracingusbaccess.h"
-#include "device/vendorusbaccess.h"
+#include "device/transport/pause.h"
+#include "device/transport/tracingusbaccess.h"
+#include "device/transport/vendorusbaccess.h"
 #include "standin_board.h"
 #include "tests/support/wirebytes.h"
 

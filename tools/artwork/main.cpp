@@ -7,7 +7,7 @@
 // The program icon as an icon theme wants it: DIR/SIZExSIZE/apps/NAME.png at every icon size
 // and DIR/scalable/apps/NAME.svg. The build draws these; they are not kept.
 
-#include "device/models.h"
+#include "device/protocol/models.h"
 #include "tools/artwork/animations.h"
 #include "tools/artwork/geometry.h"
 #include "tools/artwork/pictures.h"

@@ -2,8 +2,8 @@
 //
 // The simulated board keeps its plugged flag in its flash file, which discovery reads and every
 // exchange checks; flipping it here is how a user plugs the board in while the program runs.
-#include "device/models.h"
-#include "device/simulatedboard.h"
+#include "device/protocol/models.h"
+#include "device/simulator/simulatedboard.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

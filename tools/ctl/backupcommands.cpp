@@ -1,5 +1,5 @@
 // Whole-board backup and restore.
-#include "device/boardbackup.h"
+#include "device/backup/boardbackup.h"
 #include "tools/ctl/session.h"
 
 #include <QFile>
@@ -78,19 +78,19 @@ int runRestore(Session &s, const QCommandLineParser &p)
     QString outcome;
     switch (r.outcome) {
     case RestoreResult::NothingToDo: outcome = QStringLiteral("nothing to change"); break;
-    case RestoreResult::DryRun: outcome = QStringLiteral("%1 change(s) would be made (dry run)").arg(r.changes.size()); break;
+    case RestoreResult::DryRun: outcome = QStringLiteral("%1 change(s) would be made (dry run)").arg(r.plan.changes.size()); break;
     case RestoreResult::Mismatch: outcome = QStringLiteral("verification failed"); break;
-    default: outcome = QStringLiteral("restored %1 change(s) (read back)").arg(r.changes.size()); break;
+    default: outcome = QStringLiteral("restored %1 change(s) (read back)").arg(r.plan.changes.size()); break;
     }
     if (s.json) {
         s.printJson({{QStringLiteral("outcome"), outcome},
-                     {QStringLiteral("changes"), QJsonArray::fromStringList(r.changes)},
+                     {QStringLiteral("changes"), QJsonArray::fromStringList(r.plan.changes)},
                      {QStringLiteral("notes"), QJsonArray::fromStringList(r.notes)},
                      {QStringLiteral("mismatches"), QJsonArray::fromStringList(r.mismatches)}});
     } else if (r.outcome != RestoreResult::Mismatch) {
         for (const QString &n : r.notes)
             s.out << "note: " << n << "\n";
-        for (const QString &c : r.changes)
+        for (const QString &c : r.plan.changes)
             s.out << "  " << c << "\n";
         s.out << outcome << "\n";
     }

@@ -1,11 +1,11 @@
 // The subcommands that read and change the board. Each sends the frames the window's panels
 // send for the same change; sets of something the board can report are read back after.
-#include "device/protocol.h"
-#include "device/settingvalues.h"
+#include "device/protocol/protocol.h"
+#include "device/protocol/settingvalues.h"
 #include "keys/keynames.h"
 #include "keys/keyselection.h"
 #include "keys/traveltext.h"
-#include "device/boardbackup.h"
+#include "device/backup/boardbackup.h"
 #include "tools/ctl/session.h"
 #include "tools/ctl/verify.h"
 

@@ -1,7 +1,7 @@
 // doctor: every HID interface of the vendor, whether it opens and why not, and the commands
 // that fix it.
-#include "device/hidapiboard.h"
-#include "device/models.h"
+#include "device/transport/hidapiboard.h"
+#include "device/protocol/models.h"
 #include "tools/ctl/session.h"
 
 #include <QDir>

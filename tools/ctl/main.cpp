@@ -1,6 +1,6 @@
 // orvanta-ctl: see ctl.h and the README.
 #ifdef ORVANTA_HAVE_HIDAPI
-#include "device/hidapiboard.h"
+#include "device/transport/hidapiboard.h"
 #endif
 #include "tools/ctl/ctl.h"
 

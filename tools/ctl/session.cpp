@@ -1,6 +1,6 @@
 #include "tools/ctl/session.h"
 
-#include "device/boardbackup.h"
+#include "device/backup/boardbackup.h"
 #include "keys/keynames.h"
 #include "keys/traveltext.h"
 

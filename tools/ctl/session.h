@@ -4,7 +4,7 @@
 
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
-#include "device/models.h"
+#include "device/protocol/models.h"
 #include "keys/layouts.h"
 #include "tools/ctl/ctl.h"
 

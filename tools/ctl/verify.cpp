@@ -1,6 +1,6 @@
 #include "tools/ctl/verify.h"
 
-#include "device/boardbackup.h"
+#include "device/backup/boardbackup.h"
 #include "keys/traveltext.h"
 
 namespace ctl {

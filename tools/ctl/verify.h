@@ -2,7 +2,7 @@
 // Reading back what a command wrote. A read that fails is reported as the board's refusal;
 // every value that differs becomes one line naming the key and both values.
 
-#include "device/settingvalues.h"
+#include "device/protocol/settingvalues.h"
 #include "tools/ctl/session.h"
 
 #include <QStringList>

@@ -9,8 +9,8 @@
 // Only the simulated board can be flashed: the boards' bootloader protocol is not ours to know.
 
 #include "device/boardselection.h"
-#include "device/models.h"
-#include "device/simulatedboard.h"
+#include "device/protocol/models.h"
+#include "device/simulator/simulatedboard.h"
 #include "tools/flasher/firmwareimage.h"
 
 #include <QCommandLineParser>

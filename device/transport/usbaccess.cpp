@@ -1,4 +1,4 @@
-#include "device/usbaccess.h"
+#include "device/transport/usbaccess.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Boards through the maker's own Windows libraries (see vendor::Libraries).
 
-#include "device/usbaccess.h"
-#include "device/vendorlibraries.h"
+#include "device/transport/usbaccess.h"
+#include "device/transport/vendorlibraries.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 //   find -> 3432 TX11A | open 0f39 0d68 | xfer 59 00 -> ok 3 00 00 02 | xfer 56 ... -> fail
 //   version -> V1.0.3 | close
 
-#include "device/usbaccess.h"
+#include "device/transport/usbaccess.h"
 
 #include <QString>
 #include <functional>

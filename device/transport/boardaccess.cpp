@@ -1,7 +1,7 @@
-#include "device/boardaccess.h"
+#include "device/transport/boardaccess.h"
 
-#include "device/models.h"
-#include "device/usbaccess.h"
+#include "device/protocol/models.h"
+#include "device/transport/usbaccess.h"
 
 #include <cerrno>
 

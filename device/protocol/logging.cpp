@@ -1,4 +1,4 @@
-#include "device/logging.h"
+#include "device/protocol/logging.h"
 
 Q_LOGGING_CATEGORY(lcUsb, "orvanta.usb")
 Q_LOGGING_CATEGORY(lcFirmware, "orvanta.firmware")

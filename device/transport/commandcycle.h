@@ -2,8 +2,8 @@
 // One command's bracket around the board: open on construction, close on destruction, and
 // exchanges in between against a zero-filled 255-byte reply buffer.
 
-#include "device/models.h"
-#include "device/usbaccess.h"
+#include "device/protocol/models.h"
+#include "device/transport/usbaccess.h"
 
 #include <QByteArray>
 #include <array>

@@ -5,6 +5,7 @@
 // four descriptions), and the commands that put it back, the same the panels send.
 
 #include "device/hostrecord.h"
+#include "device/protocol/settingvalues.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -76,12 +77,51 @@ bool fromDocument(const QByteArray &data, Snapshot &out, QString *error);
 // Whether a backup fits a board of model: the same layout. A note when the model differs.
 bool fits(const Snapshot &backup, const QString &model, QString *refusal, QString *note);
 
-// What restoring target over current would change, one line each.
-QStringList changes(const Snapshot &current, const Snapshot &target);
+// One command of a restore, in the order the restore sends it, with what it sends.
+struct Step
+{
+    enum class Command {
+        Travels,          // the travel frame: mode 1 and a travel for keys
+        Shake,            // anti-shake mode for keys
+        RapidTrigger,     // rapid trigger with one set of values for keys
+        MultiCode,        // one key's codes (the key modes are read first, as the advanced tab does)
+        AntiShake,        // the board's anti-shake level
+        ReportRate,
+        LightEffect,
+        LightBrightness,
+        LightSpeed,
+        Description,      // a profile slot's description in the profile store; no frame
+    };
+    Command command = Command::Travels;
+    std::vector<int> keys;            // the key positions the command selects
+    std::vector<quint16> travels;     // Travels: the wanted travel of every key
+    HostRecord::RapidTrigger rapidTrigger;
+    QVariantList codes;               // MultiCode: seven names
+    uchar code = 0;                   // the level's, rate's, effect's, brightness's or speed's code
+    settingvalues::Colour colour{};   // LightEffect: as sent, black for an effect without colour
+    int slot = 0;                     // Description: 1 to 4
+    Profile description;              // Description: both blocks "未设定" clears the slot
+    QString text;                     // what it does, for the user
+    QString failure;                  // what a refusal names: "the travels"
 
-// Writes what differs with the panels' commands. Notes say what could not be put back exactly.
-// False with the command that failed.
-bool write(Keyboard &kb, const Snapshot &current, const Snapshot &target, QStringList *notes, QString *failed);
+    bool operator==(const Step &o) const;
+    bool operator!=(const Step &o) const { return !(*this == o); }
+};
+
+// What restoring target over current does: the changes a user reads, one line each, and the
+// steps that make them, computed once; the dry run and the confirmation show it, the restore
+// carries it out.
+struct Plan
+{
+    QStringList changes;
+    std::vector<Step> steps;
+    QStringList notes;   // what the steps cannot put back exactly, said when they are carried out
+};
+Plan plan(const Snapshot &current, const Snapshot &target);
+
+// Carries out plan's steps in order on kb. performed gets each step once it has been sent and
+// accepted. False at the first refused step, with its failure in *failed.
+bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QString *failed);
 
 // What the board reports that differs from target, one line each (empty: matches).
 QStringList mismatches(const Snapshot &board, const Snapshot &target);
@@ -93,14 +133,15 @@ struct RestoreResult
         DoesNotFit,   // reason; nothing was sent
         ReadFailed,   // reason names the query; nothing was written
         NothingToDo,
-        DryRun,       // changes lists what a restore would write
+        DryRun,       // plan holds what a restore would do
         WriteFailed,  // reason names the command the board refused
         Mismatch,     // written, but the read-back differs: mismatches
         Restored,
     };
     Outcome outcome = DoesNotFit;
     QString reason;
-    QStringList changes;
+    Plan plan;
+    std::vector<Step> performed;   // the plan's steps carried out, in order
     QStringList notes;
     QStringList mismatches;
 };

@@ -1,4 +1,4 @@
-#include "device/flashfile.h"
+#include "device/simulator/flashfile.h"
 
 #include <QDateTime>
 #include <QDir>

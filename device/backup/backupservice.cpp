@@ -1,6 +1,6 @@
-#include "device/backupservice.h"
+#include "device/backup/backupservice.h"
 
-#include "device/boardbackup.h"
+#include "device/backup/boardbackup.h"
 #include "device/keyboard.h"
 
 #include <QFile>
@@ -74,10 +74,10 @@ QVariantMap BackupService::preview(const QUrl &file)
     default:
         break;
     }
-    QString text = tr("将按备份恢复以下设置：") + QLatin1Char('\n') + listed(r.changes);
+    QString text = tr("将按备份恢复以下设置：") + QLatin1Char('\n') + listed(r.plan.changes);
     if (!r.notes.isEmpty())
         text += QLatin1Char('\n') + r.notes.join(QLatin1Char('\n'));
-    return answer(true, text + QLatin1Char('\n') + tr("确定要恢复吗？"), r.changes.size());
+    return answer(true, text + QLatin1Char('\n') + tr("确定要恢复吗？"), r.plan.changes.size());
 }
 
 QVariantMap BackupService::restore(const QUrl &file)
@@ -94,7 +94,7 @@ QVariantMap BackupService::restore(const QUrl &file)
     case RestoreResult::WriteFailed:
         return answer(false, tr("恢复配置失败：%1").arg(r.reason));
     case RestoreResult::Mismatch:
-        return answer(false, tr("恢复配置后核对不符：") + QLatin1Char('\n') + listed(r.mismatches), r.changes.size());
+        return answer(false, tr("恢复配置后核对不符：") + QLatin1Char('\n') + listed(r.mismatches), r.plan.changes.size());
     case RestoreResult::NothingToDo:
         return answer(true, tr("键盘的配置与备份相同，无需恢复。"));
     default:
@@ -103,5 +103,5 @@ QVariantMap BackupService::restore(const QUrl &file)
     QString text = tr("恢复配置完成");
     if (!r.notes.isEmpty())
         text += QLatin1Char('\n') + r.notes.join(QLatin1Char('\n'));
-    return answer(true, text, r.changes.size());
+    return answer(true, text, r.plan.changes.size());
 }

@@ -1,7 +1,7 @@
-#include "device/simulatedfirmware.h"
+#include "device/simulator/simulatedfirmware.h"
 
-#include "device/protocol.h"
-#include "device/settingvalues.h"
+#include "device/protocol/protocol.h"
+#include "device/protocol/settingvalues.h"
 #include "keys/layouts.h"
 
 #include <QDateTime>
@@ -41,8 +41,8 @@ using protocol::byte;
 using protocol::KeyMode;
 using protocol::Op;
 using protocol::ProfileCommand;
-using Settings = SimulatedBoard::Settings;
-using State = SimulatedBoard::State;
+using Settings = flashstate::Settings;
+using State = flashstate::State;
 
 // What a handler works on: the flash contents and the model's key layout.
 struct Firmware
@@ -243,7 +243,7 @@ bool profile(Firmware &fw, const QByteArray &f, QByteArray &)
         fw.st.activeProfile = slot;
         return true;
     case ProfileCommand::Factory:
-        stored = SimulatedBoard::freshState(fw.model).current;
+        stored = flashstate::fresh(fw.model).current;
         return true;
     }
     return false;
@@ -300,7 +300,7 @@ bool factoryRestore(Firmware &fw, const QByteArray &f, QByteArray &)
     if (f.size() != 3 || uchar(f[1]) != protocol::kFactoryRestoreCode[0]
         || uchar(f[2]) != protocol::kFactoryRestoreCode[1])
         return false;
-    const State fresh = SimulatedBoard::freshState(fw.model);
+    const State fresh = flashstate::fresh(fw.model);
     fw.st.current = fresh.current;
     fw.st.profiles = fresh.profiles;
     fw.st.activeProfile = 1;
@@ -359,7 +359,7 @@ Handler handlerFor(uchar opcode)
 
 namespace simfirmware {
 
-bool apply(SimulatedBoard::State &st, const QString &model, const QByteArray &frame, QByteArray &reply)
+bool apply(flashstate::State &st, const QString &model, const QByteArray &frame, QByteArray &reply)
 {
     reply = QByteArray(2, '\0');  // bytes 0 and 1: status, which the host never reads
     const Handler handle = handlerFor(uchar(frame[0]));

@@ -1,6 +1,6 @@
-#include "device/tracingusbaccess.h"
+#include "device/transport/tracingusbaccess.h"
 
-#include "device/logging.h"
+#include "device/protocol/logging.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "device/vendorusbaccess.h"
+#include "device/transport/vendorusbaccess.h"
 
 #include <QDir>
 

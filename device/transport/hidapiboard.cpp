@@ -1,7 +1,7 @@
-#include "device/hidapiboard.h"
+#include "device/transport/hidapiboard.h"
 
-#include "device/logging.h"
-#include "device/models.h"
+#include "device/protocol/logging.h"
+#include "device/protocol/models.h"
 
 #include <QElapsedTimer>
 #include <QString>

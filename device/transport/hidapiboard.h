@@ -2,7 +2,7 @@
 // Real boards through hidapi. The frames travel in HID reports as described in the README
 // ("Wire mapping"); the layout constants below are that mapping.
 
-#include "device/usbaccess.h"
+#include "device/transport/usbaccess.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "device/vendorlibraries.h"
+#include "device/transport/vendorlibraries.h"
 
 #ifdef _WIN32
 #include <windows.h>

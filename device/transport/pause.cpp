@@ -1,4 +1,4 @@
-#include "device/pause.h"
+#include "device/transport/pause.h"
 
 #include <chrono>
 #include <thread>

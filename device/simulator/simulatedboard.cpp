@@ -1,9 +1,9 @@
-#include "device/simulatedboard.h"
+#include "device/simulator/simulatedboard.h"
 
-#include "device/logging.h"
-#include "device/models.h"
-#include "device/protocol.h"
-#include "device/simulatedfirmware.h"
+#include "device/protocol/logging.h"
+#include "device/protocol/models.h"
+#include "device/protocol/protocol.h"
+#include "device/simulator/simulatedfirmware.h"
 #include "keys/layouts.h"
 
 #include <QDateTime>
@@ -228,14 +228,6 @@ bool settingsFromJson(const QJsonValue &value, size_t keys, SimulatedBoard::Sett
 
 } // namespace
 
-bool SimulatedBoard::Settings::operator==(const Settings &o) const
-{
-    return keyModes == o.keyModes && travels == o.travels && rapidTrigger == o.rapidTrigger
-        && deadZones == o.deadZones && multiCodes == o.multiCodes && antiShake == o.antiShake
-        && reportRate == o.reportRate && effect == o.effect && colour == o.colour
-        && brightness == o.brightness && speed == o.speed;
-}
-
 SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
     : m_model(model), m_path(flashPath), m_commandLock(flashPath + QStringLiteral(".lock")),
       m_writeLock(flashPath + QStringLiteral(".write.lock")),
@@ -250,26 +242,6 @@ SimulatedBoard::~SimulatedBoard()
         m_openDepth = 1;
         close();
     }
-}
-
-QString SimulatedBoard::defaultVersion(const QString &)
-{
-    return QStringLiteral("V1.0.3");
-}
-
-SimulatedBoard::State SimulatedBoard::freshState(const QString &model)
-{
-    State st;
-    st.model = model;
-    const models::BoardModel *m = models::byName(model);
-    st.pid = m ? m->pid : 0;
-    st.version = defaultVersion(model);
-    const size_t keys = layouts::forModel(model).size();
-    st.current.keyModes.assign(keys, protocol::byte(protocol::KeyMode::Travel));
-    st.current.travels.assign(keys, 200);
-    for (Settings &p : st.profiles)
-        p = st.current;
-    return st;
 }
 
 QString SimulatedBoard::defaultFlashPath(const QString &model)

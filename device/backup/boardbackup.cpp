@@ -1,9 +1,9 @@
-#include "device/boardbackup.h"
+#include "device/backup/boardbackup.h"
 
 #include "device/keyboard.h"
-#include "device/models.h"
-#include "device/protocol.h"
-#include "device/settingvalues.h"
+#include "device/protocol/models.h"
+#include "device/protocol/protocol.h"
+#include "device/protocol/settingvalues.h"
 #include "keys/keynames.h"
 #include "keys/layouts.h"
 #include "keys/traveltext.h"
@@ -451,7 +451,17 @@ bool fits(const Snapshot &backup, const QString &model, QString *refusal, QStrin
     return true;
 }
 
-QStringList changes(const Snapshot &now, const Snapshot &want)
+namespace {
+
+QString legends(const Snapshot &want, const std::vector<int> &positions)
+{
+    QStringList out;
+    for (int pos : positions)
+        out << want.keys[size_t(pos)].legend;
+    return out.join(QStringLiteral(", "));
+}
+
+QStringList changeLines(const Snapshot &now, const Snapshot &want)
 {
     QStringList out;
     for (size_t i = 0; i < want.keys.size() && i < now.keys.size(); ++i) {
@@ -492,12 +502,33 @@ QStringList changes(const Snapshot &now, const Snapshot &want)
     return out;
 }
 
-bool write(Keyboard &kb, const Snapshot &now, const Snapshot &want, QStringList *notes, QString *failed)
+Step step(Step::Command command, const QString &text, const QString &failure)
 {
-    const QList<SingleKey *> keys = kb.usKeyList();
-    std::vector<int> changed, travels, shake, multi;
+    Step s;
+    s.command = command;
+    s.text = text;
+    s.failure = failure;
+    return s;
+}
+
+} // namespace
+
+bool Step::operator==(const Step &o) const
+{
+    return command == o.command && keys == o.keys && travels == o.travels && rapidTrigger == o.rapidTrigger
+        && codes == o.codes && code == o.code && colour == o.colour && slot == o.slot
+        && description.perform == o.description.perform && description.adv == o.description.adv
+        && text == o.text && failure == o.failure;
+}
+
+Plan plan(const Snapshot &now, const Snapshot &want)
+{
+    Plan p;
+    p.changes = changeLines(now, want);
+
+    std::vector<int> travels, shake, multi;
     std::map<std::array<quint16, 3>, std::vector<int>> rapid;
-    for (size_t i = 0; i < want.keys.size() && i < now.keys.size() && int(i) < keys.size(); ++i) {
+    for (size_t i = 0; i < want.keys.size() && i < now.keys.size(); ++i) {
         const KeyState &a = now.keys[i], &b = want.keys[i];
         if (!keyDiffers(a, b))
             continue;
@@ -514,58 +545,59 @@ bool write(Keyboard &kb, const Snapshot &now, const Snapshot &want, QStringList 
             if (!r) {
                 // The performance panel's start values.
                 r = HostRecord::RapidTrigger{100, 100, 100};
-                notes->append(QStringLiteral("%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm").arg(b.legend));
+                p.notes << QStringLiteral("%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm").arg(b.legend);
             }
             rapid[{r->press, r->release, r->deadZone}].push_back(pos);
         }
     }
 
     if (!travels.empty()) {
-        mark(kb, travels);
-        for (int i = 0; i < keys.size(); ++i)
-            keys[i]->setDeep(keys[i]->allowTouchConfig() ? travel::toText(want.keys[size_t(i)].travel) : QStringLiteral("0"));
-        if (!kb.triggleDepthCommand())
-            return fail(failed, QStringLiteral("the travels"));
+        Step s = step(Step::Command::Travels, QStringLiteral("travel of %1").arg(legends(want, travels)), QStringLiteral("the travels"));
+        s.keys = travels;
+        for (const KeyState &k : want.keys)
+            s.travels.push_back(k.travel);
+        p.steps.push_back(s);
     }
     if (!shake.empty()) {
-        mark(kb, shake);
-        if (!kb.shakeCommand())
-            return fail(failed, QStringLiteral("the shake mode"));
+        Step s = step(Step::Command::Shake, QStringLiteral("shake mode on %1").arg(legends(want, shake)), QStringLiteral("the shake mode"));
+        s.keys = shake;
+        p.steps.push_back(s);
     }
     for (const auto &[values, positions] : rapid) {
-        mark(kb, positions);
-        if (!kb.setRtModeCommand(travel::toText(values[0]), travel::toText(values[1]), travel::toText(values[2])))
-            return fail(failed, QStringLiteral("the rapid-trigger settings"));
+        const HostRecord::RapidTrigger r{values[0], values[1], values[2]};
+        Step s = step(Step::Command::RapidTrigger,
+                      QStringLiteral("rapid trigger %1 on %2").arg(rapidTriggerText(r), legends(want, positions)),
+                      QStringLiteral("the rapid-trigger settings"));
+        s.keys = positions;
+        s.rapidTrigger = r;
+        p.steps.push_back(s);
     }
     for (int pos : multi) {
-        // As the advanced tab: the modes first, so keys already sending several codes stay so.
-        if (!readModes(kb))
-            return fail(failed, QStringLiteral("the key-mode query"));
-        mark(kb, {pos});
-        keys[pos]->setKeyMode(byte(KeyMode::MultiCode));
-        const QVariantList &codes = want.keys[size_t(pos)].codes;
-        QVariantMap map{{QStringLiteral("aimKey"), int(keys[pos]->scanCode())}};
-        // The editor's six fields; a seventh code goes along only when there is one.
-        for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
-            const QString name = codes.value(k).toString();
-            const bool empty = name.isEmpty() || name == noEvent();
-            if (k == protocol::kMultiCodeSlots - 1 && empty)
-                break;
-            map.insert(QStringLiteral("key%1").arg(k + 1), empty ? QStringLiteral("0") : name);
-        }
-        if (!kb.multiCodeCommand(map))
-            return fail(failed, QStringLiteral("the codes of %1").arg(keys[pos]->legend()));
+        const KeyState &k = want.keys[size_t(pos)];
+        const QString codes = codesText(k.codes);
+        Step s = step(Step::Command::MultiCode,
+                      QStringLiteral("codes of %1: %2").arg(k.legend, codes.isEmpty() ? QStringLiteral("none") : codes),
+                      QStringLiteral("the codes of %1").arg(k.legend));
+        s.keys = {pos};
+        s.codes = k.codes;
+        p.steps.push_back(s);
     }
 
     if (now.antiShake != want.antiShake) {
+        Step s = step(Step::Command::AntiShake,
+                      QStringLiteral("anti-shake %1").arg(choiceWord(settingvalues::kAntiShake, want.antiShake)),
+                      QStringLiteral("the anti-shake level"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kAntiShake, want.antiShake);
-        if (!c || !kb.setAntiShake(c->code))
-            return fail(failed, QStringLiteral("the anti-shake level"));
+        s.code = c ? c->code : 0;
+        p.steps.push_back(s);
     }
     if (now.reportRate != want.reportRate) {
+        Step s = step(Step::Command::ReportRate,
+                      QStringLiteral("report rate %1").arg(choiceWord(settingvalues::kReportRates, want.reportRate)),
+                      QStringLiteral("the report rate"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kReportRates, want.reportRate);
-        if (!c || !kb.setReportRate(c->code))
-            return fail(failed, QStringLiteral("the report rate"));
+        s.code = c ? c->code : 0;
+        p.steps.push_back(s);
     }
 
     const HostRecord::Lighting &la = now.lighting, &lb = want.lighting;
@@ -573,23 +605,106 @@ bool write(Keyboard &kb, const Snapshot &now, const Snapshot &want, QStringList 
         const settingvalues::Effect *e = settingvalues::effectByCode(*lb.effect);
         const settingvalues::Colour colour = lb.colour ? *lb.colour : la.colour ? *la.colour : settingvalues::kStartColour;
         const bool black = !e || e->colour == settingvalues::ColourUse::None;
-        if (!kb.setBacklitEffect(*lb.effect, black ? 0 : colour[0], black ? 0 : colour[1], black ? 0 : colour[2]))
-            return fail(failed, QStringLiteral("the light effect"));
+        Step s = step(Step::Command::LightEffect,
+                      QStringLiteral("light effect %1%2").arg(effectWord(*lb.effect),
+                                                              black ? QString() : QStringLiteral(" ") + settingvalues::colourText(colour)),
+                      QStringLiteral("the light effect"));
+        s.code = *lb.effect;
+        s.colour = black ? settingvalues::Colour{0, 0, 0} : colour;
+        p.steps.push_back(s);
     }
-    if (lb.brightness && la.brightness != lb.brightness && !kb.setLampBrightnessSpeed(*lb.brightness, 0))
-        return fail(failed, QStringLiteral("the light brightness"));
-    if (lb.speed && la.speed != lb.speed && !kb.setLampBrightnessSpeed(0, *lb.speed))
-        return fail(failed, QStringLiteral("the light speed"));
+    if (lb.brightness && la.brightness != lb.brightness) {
+        Step s = step(Step::Command::LightBrightness,
+                      QStringLiteral("light brightness %1").arg(*lb.brightness - settingvalues::kBrightnessBase),
+                      QStringLiteral("the light brightness"));
+        s.code = *lb.brightness;
+        p.steps.push_back(s);
+    }
+    if (lb.speed && la.speed != lb.speed) {
+        Step s = step(Step::Command::LightSpeed, QStringLiteral("light speed %1").arg(settingvalues::speedPosition(*lb.speed)),
+                      QStringLiteral("the light speed"));
+        s.code = *lb.speed;
+        p.steps.push_back(s);
+    }
 
     for (size_t i = 0; i < want.profiles.size(); ++i) {
         const Profile &a = now.profiles[i], &b = want.profiles[i];
         if (a.perform == b.perform && a.adv == b.adv)
             continue;
+        Step s = step(Step::Command::Description, QStringLiteral("description of profile %1").arg(i + 1),
+                      QStringLiteral("the description of profile %1").arg(i + 1));
+        s.slot = int(i + 1);
+        s.description = b;
+        p.steps.push_back(s);
+    }
+    return p;
+}
+
+namespace {
+
+bool send(Keyboard &kb, const Step &s)
+{
+    const QList<SingleKey *> keys = kb.usKeyList();
+    switch (s.command) {
+    case Step::Command::Travels:
+        mark(kb, s.keys);
+        for (int i = 0; i < keys.size() && size_t(i) < s.travels.size(); ++i)
+            keys[i]->setDeep(keys[i]->allowTouchConfig() ? travel::toText(s.travels[size_t(i)]) : QStringLiteral("0"));
+        return kb.triggleDepthCommand();
+    case Step::Command::Shake:
+        mark(kb, s.keys);
+        return kb.shakeCommand();
+    case Step::Command::RapidTrigger:
+        mark(kb, s.keys);
+        return kb.setRtModeCommand(travel::toText(s.rapidTrigger.press), travel::toText(s.rapidTrigger.release),
+                                   travel::toText(s.rapidTrigger.deadZone));
+    case Step::Command::MultiCode: {
+        const int pos = s.keys.front();
+        mark(kb, {pos});
+        keys[pos]->setKeyMode(byte(KeyMode::MultiCode));
+        QVariantMap map{{QStringLiteral("aimKey"), int(keys[pos]->scanCode())}};
+        // The editor's six fields; a seventh code goes along only when there is one.
+        for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
+            const QString name = s.codes.value(k).toString();
+            const bool empty = name.isEmpty() || name == noEvent();
+            if (k == protocol::kMultiCodeSlots - 1 && empty)
+                break;
+            map.insert(QStringLiteral("key%1").arg(k + 1), empty ? QStringLiteral("0") : name);
+        }
+        return kb.multiCodeCommand(map);
+    }
+    case Step::Command::AntiShake:
+        return s.code && kb.setAntiShake(s.code);
+    case Step::Command::ReportRate:
+        return s.code && kb.setReportRate(s.code);
+    case Step::Command::LightEffect:
+        return kb.setBacklitEffect(s.code, s.colour[0], s.colour[1], s.colour[2]);
+    case Step::Command::LightBrightness:
+        return kb.setLampBrightnessSpeed(s.code, 0);
+    case Step::Command::LightSpeed:
+        return kb.setLampBrightnessSpeed(0, s.code);
+    case Step::Command::Description:
         // "未设定" is how an empty description reads; put it back empty.
-        if (b.perform == kNotSet && b.adv == kNotSet)
-            kb.delUserFavourite(int(i + 1));
+        if (s.description.perform == kNotSet && s.description.adv == kNotSet)
+            kb.delUserFavourite(s.slot);
         else
-            kb.saveUserFavourite(int(i + 1), b.perform, b.adv);
+            kb.saveUserFavourite(s.slot, s.description.perform, s.description.adv);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QString *failed)
+{
+    for (const Step &s : plan.steps) {
+        // As the advanced tab: the modes first, so keys already sending several codes stay so.
+        if (s.command == Step::Command::MultiCode && !readModes(kb))
+            return fail(failed, QStringLiteral("the key-mode query"));
+        if (!send(kb, s))
+            return fail(failed, s.failure);
+        performed->push_back(s);
     }
     return true;
 }
@@ -632,12 +747,13 @@ RestoreResult restore(Keyboard &kb, const HostRecord *record, const Snapshot &ba
         r.outcome = RestoreResult::ReadFailed;
         return r;
     }
-    r.changes = changes(now, backup);
-    if (r.changes.isEmpty() || dryRun) {
-        r.outcome = r.changes.isEmpty() ? RestoreResult::NothingToDo : RestoreResult::DryRun;
+    r.plan = plan(now, backup);
+    if (r.plan.changes.isEmpty() || dryRun) {
+        r.outcome = r.plan.changes.isEmpty() ? RestoreResult::NothingToDo : RestoreResult::DryRun;
         return r;
     }
-    if (!write(kb, now, backup, &r.notes, &r.reason)) {
+    r.notes << r.plan.notes;
+    if (!carryOut(kb, r.plan, &r.performed, &r.reason)) {
         r.outcome = RestoreResult::WriteFailed;
         return r;
     }

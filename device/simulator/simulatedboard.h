@@ -12,10 +12,9 @@
 // - the cable (the plugged flag) is written without waiting for a running command, and the
 //   command checks it at every exchange with a stat of the file.
 
-#include "device/flashfile.h"
-#include "device/protocol.h"
-#include "device/settingvalues.h"
-#include "device/usbaccess.h"
+#include "device/simulator/flashfile.h"
+#include "device/simulator/flashstate.h"
+#include "device/transport/usbaccess.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -29,50 +28,21 @@
 class SimulatedBoard final : public UsbAccess
 {
 public:
-    static constexpr int kSlots = protocol::kMultiCodeSlots;
-    static constexpr int kProfiles = protocol::kProfileSlots;
-    static constexpr int kDefaultCalibrationMs = 3000;
+    static constexpr int kSlots = flashstate::kSlots;
+    static constexpr int kProfiles = flashstate::kProfiles;
+    static constexpr int kDefaultCalibrationMs = flashstate::kDefaultCalibrationMs;
 
-    // Everything the board keeps, as stored in its flash file.
-    struct Settings
-    {
-        std::vector<uchar> keyModes;        // per key in layout order, a protocol::KeyMode
-        std::vector<quint16> travels;       // per key, hundredths of a millimetre
-        std::map<uchar, std::array<quint16, 2>> rapidTrigger;  // scan code -> press, release sensitivity
-        std::map<uchar, quint16> deadZones;                    // scan code -> dead zone
-        std::map<uchar, std::array<uchar, kSlots>> multiCodes; // scan code -> code per depth slot
-        uchar antiShake = 1;                // level 1 to 3
-        uchar reportRate = 1;               // 1, 2, 4 or 8 (kHz)
-        uchar effect = settingvalues::kEffectOff;  // backlight effect code
-        std::array<uchar, 3> colour{{0, 255, 128}};
-        uchar brightness = 0x33;
-        uchar speed = 0x22;
-
-        bool operator==(const Settings &o) const;
-    };
-
-    struct State
-    {
-        QString model;
-        quint32 pid = 0;
-        bool plugged = true;
-        QString version;                    // what the query library reports
-        Settings current;
-        std::array<Settings, kProfiles> profiles;
-        int activeProfile = 1;
-        std::vector<uchar> calibrationKeys;
-        qint64 calibrationEndsAt = 0;       // ms since the epoch; 0 when not calibrating
-        int calibrationMs = kDefaultCalibrationMs;
-    };
+    using Settings = flashstate::Settings;
+    using State = flashstate::State;
 
     // model is one of TX11A, TX11B, PL33, NR22A. A missing file reads as a fresh board; a
     // damaged one, or one that holds another model, is first kept as FILE.damaged.
     SimulatedBoard(const QString &model, const QString &flashPath);
     ~SimulatedBoard() override;
 
-    static State freshState(const QString &model);
+    static State freshState(const QString &model) { return flashstate::fresh(model); }
     static QString defaultFlashPath(const QString &model);
-    static QString defaultVersion(const QString &model);
+    static QString defaultVersion(const QString &model) { return flashstate::defaultVersion(model); }
 
     // UsbAccess
     void open(quint32 vendorId, quint32 productId) override;
