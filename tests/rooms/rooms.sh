@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Each room of the native code includes only what the first line of its CMakeLists allows
+# Each room of the native code includes only what the line at the top of its CMakeLists allows
 # ("# May include: a/ b/file.h ..."), besides itself and Qt; the simulated board's firmware and
 # flash state never include the board.   rooms.sh SOURCE_DIR
 set -uo pipefail
@@ -9,8 +9,8 @@ for list in "$source"/keys/CMakeLists.txt "$source"/workers/CMakeLists.txt \
             "$source"/device/CMakeLists.txt "$source"/device/*/CMakeLists.txt; do
   dir=$(dirname "$list")
   room=${dir#"$source"/}/
-  first=$(head -n 1 "$list")
-  if [[ "$first" != "# May include: "* ]]; then
+  first=$(head -n 3 "$list" | grep -m 1 '^# May include: ')
+  if [[ -z "$first" ]]; then
     echo "FAIL: ${room}CMakeLists.txt does not begin with '# May include: …'"
     status=1
     continue
