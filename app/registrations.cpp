@@ -1,10 +1,12 @@
 #include "app/registrations.h"
 
+#include "app/cjkfont.h"
 #include "app/protocolnames.h"
 #include "app/settingtables.h"
 #include "device/backup/backupservice.h"
 #include "device/transport/boardaccess.h"
 #include "device/keyboard.h"
+#include "device/protocol/logging.h"
 #include "workers/updateworkerthread.h"
 
 #include <QFont>
@@ -19,9 +21,11 @@ std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, L
 {
     // "Microsoft YaHei" exists only on Windows; elsewhere let it resolve to a CJK face in
     // Simplified Chinese forms whatever the locale.
-    const QStringList cjk{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")};
+    const QStringList cjk = cjkfont::preferredFaces();
     QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"), cjk);
     QFont::insertSubstitutions(QStringLiteral("微软雅黑"), cjk);
+    if (const std::optional<QString> face = cjkfont::installedFace(); face && face->isEmpty())
+        qCDebug(lcUi) << qPrintable(cjkfont::missingText());
     // The pages' sizes were drawn for Windows' default of 9 pt, 12 pixels at 96 dpi; the font
     // without a size would take the platform's default, larger on Linux, and texts given no
     // size of their own would spill out of their boxes.

@@ -27,9 +27,10 @@ set(ORVANTA_QML_PACKAGES
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls2
   qml-module-qtquick-templates2 qml-module-qtgraphicaleffects
   qml-module-qt-labs-platform qml-module-qtqml-workerscript2 qml-module-qtqml)
-string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${ORVANTA_QML_PACKAGES}")
-# The interface is in Chinese; without a CJK font its texts are boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei")
+# The interface is in Chinese: without a CJK face its texts are boxes, so one of the faces it asks
+# for is a dependency, not a recommendation.
+list(JOIN ORVANTA_CJK_FONT_PACKAGES " | " cjk_font)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${ORVANTA_QML_PACKAGES};${cjk_font}")
 
 # Reloading the udev rules on installation and removal, so a board plugged in afterwards, or
 # already plugged in, is the user's at once.

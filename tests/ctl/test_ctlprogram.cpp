@@ -3,7 +3,10 @@
 #include "device/simulator/simulatedboard.h"
 #include "tests/ctl/ctlrun.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -21,9 +24,10 @@ struct ProgramRun
 class CtlProgram : public ::testing::Test
 {
 protected:
-    ProgramRun run(const QStringList &args, bool simulated = true)
+    ProgramRun run(const QStringList &args, bool simulated = true, const QProcessEnvironment &extra = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(extra);
         env.remove("ORVANTA_SIMULATE");
         env.remove("QT_LOGGING_RULES");
         env.insert("XDG_STATE_HOME", dir.path());
@@ -94,6 +98,31 @@ TEST_F(CtlProgram, HelpUsageAndMissingBoards)
     EXPECT_EQ(none.code, 3);
     EXPECT_EQ(none.err, "orvanta-ctl: no supported keyboard found\n");
     EXPECT_EQ(trace(), QStringList{"find -> 0"});
+}
+
+// doctor on a machine where no face covers Chinese: a font configuration of DejaVu alone.
+TEST_F(CtlProgram, DoctorNamesAMissingCjkFace)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("fontcache"));
+    QFile conf(dir.filePath("fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><dir>"
+               "/usr/share/fonts/truetype/dejavu</dir><cachedir>" + dir.filePath("fontcache").toUtf8() +
+               "</cachedir></fontconfig>\n");
+    conf.close();
+    QProcessEnvironment fonts;
+    fonts.insert("FONTCONFIG_FILE", conf.fileName());
+
+    const ProgramRun r = run({"doctor"}, false, fonts);
+    EXPECT_TRUE(r.out.contains("\nCJK font: none, the window's Chinese texts are drawn as boxes\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\n  sudo apt install fonts-noto-cjk   # (or fonts-wqy-microhei) a face for the window's Chinese texts\n"))
+        << r.out.toStdString();
+    const ProgramRun json = run({"--json", "doctor"}, false, fonts);
+    const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(o.value("cjkFont"), QJsonValue(""));
+
+    const ProgramRun installed = run({"--json", "doctor"}, false);
+    EXPECT_EQ(QJsonDocument::fromJson(installed.out.toUtf8()).object().value("cjkFont"), QJsonValue("Noto Sans CJK SC"));
 }
 
 } // namespace

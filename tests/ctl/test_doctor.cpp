@@ -69,7 +69,7 @@ TEST_F(Doctor, NamesWhyEachInterfaceDoesNotOpenAndHowToFixIt)
     EXPECT_EQ(r.code, 3);
     EXPECT_EQ(r.err, "orvanta-ctl: no board can be used (see above)\n");
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 14) << r.out.toStdString();
+    ASSERT_GE(lines.size(), 15) << r.out.toStdString();
     EXPECT_TRUE(lines[0].endsWith("  0f39:0d68 TX11A \"TX11A Keyboard\", usage page 0x0001, interface 0")) << lines[0].toStdString();
     EXPECT_EQ(lines[1], "    opens");
     EXPECT_EQ(lines[2], node + "  0f39:0d68 TX11A \"TX11A Keyboard\", usage page 0xff60, interface 1, used by Orvanta");
@@ -78,7 +78,9 @@ TEST_F(Doctor, NamesWhyEachInterfaceDoesNotOpenAndHowToFixIt)
     EXPECT_TRUE(lines[6].endsWith("  0f39:0c08 NR22A \"NR22A Keyboard\", usage page 0xff60, interface 1, used by Orvanta"));
     EXPECT_EQ(lines[7], "    cannot be opened: busy (another program holds it)");
     EXPECT_EQ(lines[8], "udev rule: not installed (70-orvanta.rules in " + dir.path() + "/etc, " + dir.path() + "/lib)");
-    EXPECT_EQ(lines.mid(9), (QStringList{
+    // The machine's fonts (scripts/deps installs both faces).
+    EXPECT_EQ(lines[9], "CJK font: Noto Sans CJK SC");
+    EXPECT_EQ(lines.mid(10), (QStringList{
         "to fix:",
         "  sudo install -m 0644 packaging/udev/70-orvanta.rules /etc/udev/rules.d/",
         "  sudo udevadm control --reload-rules",

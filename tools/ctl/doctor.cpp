@@ -1,5 +1,6 @@
 // doctor: every HID interface of the vendor, whether it opens and why not, and the commands
-// that fix it.
+// that fix it; also whether the window's Chinese texts have a face.
+#include "app/cjkfont.h"
 #include "device/transport/hidapiboard.h"
 #include "device/protocol/models.h"
 #include "tools/ctl/session.h"
@@ -236,6 +237,10 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         fixes << QStringLiteral("plug the keyboard in again and run orvanta-ctl doctor once more");
     if (found.empty())
         fixes << QStringLiteral("plug the keyboard in (no interface of vendor 0x0f39 is present)");
+    const std::optional<QString> cjkFace = cjkfont::installedFace();
+    if (cjkFace && cjkFace->isEmpty())
+        fixes << QStringLiteral("sudo apt install %1   # (or %2) a face for the window's Chinese texts")
+                     .arg(cjkfont::packages().value(0), cjkfont::packages().mid(1).join(QStringLiteral(", ")));
 
     if (s.json) {
         QJsonArray rows;
@@ -257,6 +262,7 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         }
         s.printJson({{QStringLiteral("interfaces"), rows},
                      {QStringLiteral("udevRule"), rule.isEmpty() ? QJsonValue() : QJsonValue(rule)},
+                     {QStringLiteral("cjkFont"), cjkFace ? QJsonValue(*cjkFace) : QJsonValue()},
                      {QStringLiteral("fixes"), QJsonArray::fromStringList(fixes)},
                      {QStringLiteral("usable"), usable}});
     } else {
@@ -273,6 +279,8 @@ int runDoctor(Session &s, const QCommandLineParser &p)
                   << "\n";
         }
         s.out << "udev rule: " << (rule.isEmpty() ? QStringLiteral("not installed (%1 in %2)").arg(QLatin1String(kRuleName), ruleFolders().join(QStringLiteral(", "))) : rule) << "\n";
+        if (cjkFace)
+            s.out << "CJK font: " << (cjkFace->isEmpty() ? QStringLiteral("none, the window's Chinese texts are drawn as boxes") : *cjkFace) << "\n";
         if (!fixes.isEmpty()) {
             s.out << "to fix:\n";
             for (const QString &f : qAsConst(fixes))
