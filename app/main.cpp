@@ -2,6 +2,7 @@
 #include "app/language.h"
 #include "app/options.h"
 #include "app/registrations.h"
+#include "app/renderer.h"
 #include "app/startupclock.h"
 #ifdef ORVANTA_HAVE_HIDAPI
 #include "device/transport/hidapiboard.h"
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(fileIcon(QStringLiteral(":/images/icons/orvanta.png")));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANTA_APP_ID));
+    chooseRenderer();
 
     auto keyboard = std::make_unique<Keyboard>();
     // Sensitivities and lighting the board accepted are noted for backups (orvanta-ctl).

@@ -13,6 +13,11 @@
 #   logging    QT_LOGGING_RULES switches the native and the QML lines by subsystem
 #   language   which language the window takes from the locale, --language and
 #              ORVANTA_LANGUAGE, and the English one loaded without complaint
+#   renderer   offscreen without QT_QUICK_BACKEND (no OpenGL there) to its first frame on the
+#              software renderer, saying so; a backend the user chose is left alone
+#   renderer-x on the X display given in DISPLAY, where OpenGL works: no fallback
+#   nocjk      no face covers Chinese (a font configuration of DejaVu only): a debug line says
+#              so; with the machine's fonts there is none
 set -uo pipefail
 program=$1
 case=$2
@@ -143,6 +148,41 @@ ROWS
     run --simulate --language fr
     expect_rc 2
     expect_out 'unknown language "fr"'
+    ;;
+  renderer)
+    fallback="orvanta.ui: no OpenGL context can be created: Qt Quick draws with its software renderer"
+    env -u QT_QUICK_BACKEND -u QMLSCENE_DEVICE timeout $((60 * ${ORVANTA_TEST_TIME_SCALE:-1})) "$program" --simulate=NR22A >"$work/out.txt" 2>&1
+    rc=$?
+    expect_rc 0
+    expect_out "first frame after"
+    grep -qxF "$fallback" "$work/out.txt" || fail "no \"$fallback\""
+    run --simulate=NR22A
+    expect_rc 0
+    grep -qF "OpenGL" "$work/out.txt" && fail "the chosen QT_QUICK_BACKEND was not left alone"
+    ;;
+  renderer-x)
+    [[ -n ${DISPLAY:-} ]] || fail "no X display"
+    env -u QT_QPA_PLATFORM -u QT_QUICK_BACKEND -u QMLSCENE_DEVICE timeout $((60 * ${ORVANTA_TEST_TIME_SCALE:-1})) "$program" --simulate >"$work/out.txt" 2>&1
+    rc=$?
+    expect_rc 0
+    expect_out "first frame after"
+    grep -qF "OpenGL" "$work/out.txt" && fail "fell back although OpenGL works"
+    ;;
+  nocjk)
+    missing="orvanta.ui: no CJK font found: every Chinese text is drawn as boxes; install fonts-noto-cjk or fonts-wqy-microhei"
+    run --simulate
+    expect_rc 0
+    grep -qF "no CJK font" "$work/out.txt" && fail "a CJK face is installed here"
+    mkdir "$work/fontcache"
+    cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fontcache</cachedir></fontconfig>
+CONF
+    FONTCONFIG_FILE=$work/fonts.conf run --simulate
+    expect_rc 0
+    expect_out "first frame after"
+    grep -qxF "$missing" "$work/out.txt" || fail "no \"$missing\""
     ;;
   *)
     echo "unknown case $case"
