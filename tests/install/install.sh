@@ -99,6 +99,14 @@ case $case in
       [[ -z $missing ]] || fail "$p: the manual page does not mention $missing"
       man --warnings -l "$top/share/man/man1/$p.1.gz" 2>"$work/$p.warnings" >/dev/null
       [[ ! -s "$work/$p.warnings" ]] || { cat "$work/$p.warnings"; fail "$p: troff warnings"; }
+      # mandoc's lint as distributions run it: the date must parse, among the rest.
+      gzip -dc "$top/share/man/man1/$p.1.gz" | mandoc -Tlint -W warning >"$work/$p.lint" 2>&1
+      [[ ! -s "$work/$p.lint" ]] || { cat "$work/$p.lint"; fail "$p: mandoc -Tlint warnings"; }
+      # SEE ALSO names every other program of the package.
+      see_also=$(awk '/^\.SH/ { on = ($2 " " $3 == "SEE ALSO"); next } on' "$work/$p.man")
+      for other in "${programs[@]}"; do
+        [[ $other == "$p" ]] || grep -qE "^\.BR $other \(1\)" <<<"$see_also" || fail "$p: SEE ALSO does not name $other(1)"
+      done
     done
     ;;
 
