@@ -62,6 +62,10 @@ public:
     Q_INVOKABLE bool saveUserFavourite(int index, QString perform, QString adv);
     Q_INVOKABLE bool delUserFavourite(int index);
     Q_INVOKABLE QVariantMap getUserFavourite(int index);
+    // The profile store, UserFavourite.ini in the configuration folder of a program named
+    // orvanta, shared by the window and orvanta-ctl (on Windows the program folder's file while
+    // there is one).
+    static QString profileStorePath();
     Q_INVOKABLE QString getFirmwareVer();
     // filePath: a local path, or a file URL such as the file dialog gives.
     Q_INVOKABLE bool updateFirmware(QString filePath, int pid);

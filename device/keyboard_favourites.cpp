@@ -1,16 +1,57 @@
-// Descriptions of the four profile slots, kept in ./UserFavourite.ini.
+// Descriptions of the four profile slots, kept in UserFavourite.ini in the user's configuration
+// folder.
 #include "device/keyboard.h"
+#include "device/protocol/logging.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
+
+const QString kStoreName = QStringLiteral("UserFavourite.ini");
+
+// Earlier versions kept the file in the current folder, so a start that finds one there while
+// the configuration folder has none takes it along, once; the old file stays as it was.
+void adoptOldStore(const QString &store)
+{
+    if (QFileInfo::exists(store))
+        return;
+    const QString old = QDir::current().absoluteFilePath(kStoreName);
+    if (!QFileInfo(old).isFile())
+        return;
+    QFile in(old);
+    if (!in.open(QIODevice::ReadOnly)) {
+        qCDebug(lcUsb).noquote() << "profile descriptions: cannot read" << old << "to copy it:" << in.errorString();
+        return;
+    }
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(store);
+    const bool written = QDir().mkpath(QFileInfo(store).absolutePath()) && out.open(QIODevice::WriteOnly) &&
+                         out.write(bytes) == bytes.size() && out.flush() && out.error() == QFileDevice::NoError &&
+                         out.commit();
+    // A full disk can cut the file while every call reports success.
+    if (!written || QFileInfo(store).size() != bytes.size()) {
+        if (written)
+            QFile::remove(store);
+        qCDebug(lcUsb).noquote() << "profile descriptions: cannot copy" << old << "to" << store
+                                 << (written ? QStringLiteral("(the copy came out short)") : out.errorString());
+        return;
+    }
+    qCDebug(lcUsb).noquote() << "profile descriptions: copied" << old << "to" << store;
+}
 
 // No codec is set on purpose: every installation's file holds non-ASCII text in the INI
 // format's escaped form, and it must stay readable both ways.
 QString storePath()
 {
-    return QStringLiteral("./UserFavourite.ini");
+    const QString store = Keyboard::profileStorePath();
+    adoptOldStore(store);
+    return store;
 }
 
 QString performKey(int index)
@@ -38,7 +79,7 @@ namespace {
 bool storeWritable()
 {
     const QFileInfo file(storePath());
-    if (!QFileInfo(file.absolutePath()).isWritable())
+    if (!QDir().mkpath(file.absolutePath()) || !QFileInfo(file.absolutePath()).isWritable())
         return false;
     return !file.exists() || (file.isFile() && file.isWritable());
 }
@@ -57,6 +98,22 @@ bool writeSlot(int index, const QString &perform, const QString &adv)
 }
 
 } // namespace
+
+QString Keyboard::profileStorePath()
+{
+#ifdef Q_OS_WIN
+    // Users of the earlier Windows program have the file beside it.
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kStoreName);
+        if (QFileInfo(beside).isFile())
+            return beside;
+    }
+#endif
+    // AppConfigLocation of the window (no organisation, application orvanta) on every platform,
+    // named here so that orvanta-ctl, another application, finds the same file.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("orvanta/") + kStoreName);
+}
 
 bool Keyboard::saveUserFavourite(int index, QString perform, QString adv)
 {

@@ -81,7 +81,7 @@ Item {
         myDialog.open()
     }
 
-    // Shown when ./UserFavourite.ini cannot be written; the descriptions stay as they were.
+    // Shown when the profile store cannot be written; the descriptions stay as they were.
     readonly property string storeNotWritten: qsTr("无法写入档案说明文件 UserFavourite.ini")
 
     // Key names such as ",<" and "7&" are plain text inside the rich-text summary.

@@ -36,11 +36,14 @@ protected:
         QDir::setCurrent(fx.dir());
         m_previousState = qgetenv("XDG_STATE_HOME");
         qputenv("XDG_STATE_HOME", fx.dir().toUtf8());
+        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", fx.dir().toUtf8());
     }
     ~CtlTest() override
     {
         QDir::setCurrent(m_previousDir);
         qputenv("XDG_STATE_HOME", m_previousState);
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
     }
 
     CtlRun ctl(const QStringList &args)
@@ -58,4 +61,5 @@ protected:
 private:
     QString m_previousDir;
     QByteArray m_previousState;
+    QByteArray m_previousConfig;
 };

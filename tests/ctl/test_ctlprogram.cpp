@@ -31,6 +31,7 @@ protected:
         env.remove("ORVANTA_SIMULATE");
         env.remove("QT_LOGGING_RULES");
         env.insert("XDG_STATE_HOME", dir.path());
+        env.insert("XDG_CONFIG_HOME", dir.path());
         env.insert("ORVANTA_TRACE", dir.filePath("trace"));
         if (simulated)
             env.insert("ORVANTA_BOARD_STATE", dir.filePath("board.json"));

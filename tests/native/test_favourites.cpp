@@ -1,7 +1,9 @@
-// The profile store ./UserFavourite.ini: fresh, saved, emptied, unreadable, and in the escaped
-// form existing installations have.
+// The profile store, UserFavourite.ini in the configuration folder: fresh, saved, emptied,
+// unreadable, in the escaped form existing installations have, and taken along from the
+// current folder where earlier versions kept it.
 #include "device/keyboard.h"
 #include "tests/support/boardfixture.h"
+#include "tests/support/wirebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,14 +24,30 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        previousConfig = qgetenv("XDG_CONFIG_HOME");
+        ASSERT_TRUE(QDir(dir.path()).mkpath("cwd"));
+        ASSERT_TRUE(QDir::setCurrent(dir.filePath("cwd")));
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
     }
-    void TearDown() override { QDir::setCurrent(previous); }
-
-    QByteArray file() const
+    void TearDown() override
     {
-        QFile f(dir.filePath("UserFavourite.ini"));
+        QDir::setCurrent(previous);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    }
+
+    QString store() const { return dir.filePath("config/orvanta/UserFavourite.ini"); }
+    QByteArray file() const { return read(store()); }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
     }
     static QVariantMap slot(const QString &perform, const QString &adv)
     {
@@ -38,6 +56,7 @@ protected:
 
     QTemporaryDir dir;
     QString previous;
+    QByteArray previousConfig;
     BoardFixture fx;
     Keyboard kb;
 };
@@ -69,21 +88,18 @@ TEST_F(Favourites, SavedRichTextReadsBackAndStaysEscapedAscii)
     EXPECT_TRUE(text.contains("\\xff1a")) << "the full-width colon in the format's escape";
 
     // Readable by the no-codec reader every installation uses.
-    QSettings plain(dir.filePath("UserFavourite.ini"), QSettings::IniFormat);
+    QSettings plain(store(), QSettings::IniFormat);
     EXPECT_EQ(plain.value("favourite3/perform").toString(), perform);
     EXPECT_EQ(plain.value("favourite3/adv").toString(), adv);
 }
 
 TEST_F(Favourites, ReadsTheFileAnExistingInstallationLeft)
 {
-    QFile f(dir.filePath("UserFavourite.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[favourite2]\n"
-            "perform=<b>1.50mm\\xff1a</b>Esc\\xff0c\\x31<br/>\n"
-            "adv=\n"
-            "[favourite4]\n"
-            "perform=\\x672a\\x8bbe\\x5b9a\n");
-    f.close();
+    write(store(), "[favourite2]\n"
+                   "perform=<b>1.50mm\\xff1a</b>Esc\\xff0c\\x31<br/>\n"
+                   "adv=\n"
+                   "[favourite4]\n"
+                   "perform=\\x672a\\x8bbe\\x5b9a\n");
     EXPECT_EQ(kb.getUserFavourite(2), slot("<b>1.50mm：</b>Esc，1<br/>", kNotSet));
     EXPECT_EQ(kb.getUserFavourite(4), slot(kNotSet, kNotSet));
 }
@@ -111,7 +127,7 @@ TEST_F(Favourites, DeleteEmptiesTheSlotAndKeepsItsSection)
 
 TEST_F(Favourites, UnreadableStoreReadsNotSet)
 {
-    ASSERT_TRUE(QDir(dir.path()).mkdir("UserFavourite.ini"));
+    ASSERT_TRUE(QDir().mkpath(store()));
     EXPECT_FALSE(kb.saveUserFavourite(1, "lost", "lost"));
     EXPECT_EQ(kb.getUserFavourite(1), slot(kNotSet, kNotSet));
 }
@@ -121,7 +137,8 @@ TEST_F(Favourites, WritesThatCannotReachTheFileReportFailure)
 {
     ASSERT_TRUE(kb.saveUserFavourite(2, "kept", "kept"));
     const QByteArray before = file();
-    const QString store = dir.filePath("UserFavourite.ini");
+    const QString store = this->store();
+    const QString folder = QFileInfo(store).absolutePath();
     const QString aside = dir.filePath("aside.ini");
     const QFile::Permissions writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     const struct { const char *name; std::function<void()> spoil, repair; } cases[] = {
@@ -129,18 +146,19 @@ TEST_F(Favourites, WritesThatCannotReachTheFileReportFailure)
          [&] { QFile::rename(store, aside); QDir().mkdir(store); },
          [&] { QDir().rmdir(store); QFile::rename(aside, store); }},
         {"read-only folder",
-         [&] { QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner); },
-         [&] { QFile::setPermissions(dir.path(), writable); }},
+         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); },
+         [&] { QFile::setPermissions(folder, writable); }},
 #ifdef Q_OS_LINUX
         // Not even root may write here.
         {"read-only file system",
-         [&] { QDir::setCurrent(QStringLiteral("/proc")); },
-         [&] { QDir::setCurrent(dir.path()); }},
+         [&] { qputenv("XDG_CONFIG_HOME", "/proc"); },
+         [&] { qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8()); }},
 #endif
     };
     for (const auto &c : cases) {
         c.spoil();
-        if (QFileInfo(QStringLiteral(".")).isWritable() && QFileInfo(QStringLiteral("UserFavourite.ini")).isFile()) {
+        const QFileInfo now(Keyboard::profileStorePath());
+        if (QFileInfo(now.absolutePath()).isWritable() && now.isFile()) {
             c.repair();  // running as root: the folder's mode does not stop a write
             continue;
         }
@@ -151,6 +169,52 @@ TEST_F(Favourites, WritesThatCannotReachTheFileReportFailure)
         EXPECT_EQ(file(), before) << c.name;
         EXPECT_EQ(kb.getUserFavourite(2), slot("kept", "kept")) << c.name;
     }
+}
+
+// Earlier versions kept the file in the current folder: the first start that finds one there,
+// with none in the configuration folder, copies it there; later starts, from any folder, use
+// the copy, and the old files stay as they were.
+TEST_F(Favourites, TheOldFileOfTheCurrentFolderIsCopiedOnce)
+{
+    const QByteArray first = "[favourite2]\nperform=<b>1.50mm\\xff1a</b>Esc<br/>\nadv=A\n";
+    const QByteArray second = "[favourite2]\nperform=other\nadv=other\n";
+    write(dir.filePath("cwd/UserFavourite.ini"), first);
+    write(dir.filePath("elsewhere/UserFavourite.ini"), second);
+
+    DebugLines debug;
+    EXPECT_EQ(kb.getUserFavourite(2), slot("<b>1.50mm：</b>Esc<br/>", "A"));
+    EXPECT_EQ(file(), first);
+    EXPECT_EQ(debug.startingWith("profile descriptions:"),
+              QStringList{"profile descriptions: copied " + dir.filePath("cwd/UserFavourite.ini") + " to " + store()});
+
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("elsewhere")));
+    EXPECT_EQ(kb.getUserFavourite(2), slot("<b>1.50mm：</b>Esc<br/>", "A"));
+    EXPECT_TRUE(kb.saveUserFavourite(3, "three", "3"));
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("cwd")));
+    EXPECT_EQ(kb.getUserFavourite(3), slot("three", "3"));
+    EXPECT_EQ(debug.startingWith("profile descriptions:").size(), 1);
+    EXPECT_EQ(read(dir.filePath("cwd/UserFavourite.ini")), first);
+    EXPECT_EQ(read(dir.filePath("elsewhere/UserFavourite.ini")), second);
+}
+
+// A copy that cannot be made says why and leaves the old file alone; the next start tries again.
+TEST_F(Favourites, ACopyThatCannotBeMadeLeavesTheOldFile)
+{
+    const QByteArray old = "[favourite1]\nperform=kept\nadv=kept\n";
+    write(dir.filePath("cwd/UserFavourite.ini"), old);
+    qputenv("XDG_CONFIG_HOME", "/proc");
+    DebugLines debug;
+    EXPECT_EQ(kb.getUserFavourite(1), slot(kNotSet, kNotSet));
+    const QStringList lines = debug.startingWith("profile descriptions:");
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines[0].startsWith("profile descriptions: cannot copy " + dir.filePath("cwd/UserFavourite.ini") +
+                                    " to /proc/orvanta/UserFavourite.ini"))
+        << lines[0].toStdString();
+    EXPECT_EQ(read(dir.filePath("cwd/UserFavourite.ini")), old);
+
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    EXPECT_EQ(kb.getUserFavourite(1), slot("kept", "kept"));
+    EXPECT_EQ(file(), old);
 }
 
 } // namespace

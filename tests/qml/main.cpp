@@ -16,7 +16,8 @@
 //   ORVANTA_TEST_LANGUAGE    zh (default) or en, read once: the window's language, whatever the
 //                            machine's locale
 // Pauses between frames are recorded as "pause N" and do not wait. The program runs in a
-// temporary current directory, so the profile store (./UserFavourite.ini) starts empty.
+// temporary current directory, which is also its configuration folder (XDG_CONFIG_HOME), so the
+// profile store (orvanta/UserFavourite.ini there) starts empty.
 //
 // A test loads documents from the resources, e.g.
 //     var window = Qt.createComponent("qrc:/App.qml").createObject(null)
@@ -124,6 +125,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir workDir;
     QDir::setCurrent(workDir.path());
+    qputenv("XDG_CONFIG_HOME", workDir.path().toUtf8());
     Setup setup;
     const int result = quick_test_main_with_setup(argc, argv, "orvanta_qml", nullptr, &setup);
     g_bench.reset();

@@ -1,5 +1,7 @@
 #include "tests/qml/testboard.h"
 
+#include "device/keyboard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,10 +150,10 @@ void TestBoard::setMultiCodes(int scanCode, const QVariantList &codes)
 
 bool TestBoard::setStoreWritable(bool writable)
 {
-    const QString store = QStringLiteral("UserFavourite.ini");
-    const QString aside = QStringLiteral("UserFavourite.ini.aside");
+    const QString store = Keyboard::profileStorePath();
+    const QString aside = store + QStringLiteral(".aside");
     if (!writable)
-        return (!QFile::exists(store) || QFile::rename(store, aside)) && QDir().mkdir(store);
+        return (!QFile::exists(store) || QFile::rename(store, aside)) && QDir().mkpath(store);
     if (!QFileInfo(store).isDir())
         return true;
     return QDir().rmdir(store) && (!QFile::exists(aside) || QFile::rename(aside, store));

@@ -48,7 +48,7 @@ public:
     // A file URL in the board's private folder, for files a test has the program write.
     Q_INVOKABLE QString fileUrl(const QString &name) const;
 
-    // false: ./UserFavourite.ini becomes a folder, the file (if any) put aside; true: the file
+    // false: the profile store becomes a folder, the file (if any) put aside; true: the file
     // is back as it was. Returns whether that worked.
     Q_INVOKABLE static bool setStoreWritable(bool writable);
 

@@ -115,7 +115,8 @@ class Scenario:
                 os.remove(os.path.join(self.out, name))
         self.flash = os.path.join(self.work, "flash.json")
         self.trace = os.path.join(self.work, "trace.txt")
-        self.store = os.path.join(self.work, "UserFavourite.ini")
+        # The profile store, in the configuration folder the program is given below.
+        self.store = os.path.join(self.work, "xdg_config_home", "orvanta", "UserFavourite.ini")
         self.applog = os.path.join(self.work, "app.log")
         self.procs = []
         self.env = None
@@ -993,7 +994,7 @@ def main():
         except OSError:
             pass
         for name in ARTEFACTS:
-            src = os.path.join(scenario.work, name)
+            src = scenario.store if name == "UserFavourite.ini" else os.path.join(scenario.work, name)
             if os.path.exists(src):
                 shutil.copy(src, os.path.join(scenario.out, name))
         print("scenario: trace, program output and flash file copied to %s" % scenario.out,

@@ -16,6 +16,9 @@
 #   renderer   offscreen without QT_QUICK_BACKEND (no OpenGL there) to its first frame on the
 #              software renderer, saying so; a backend the user chose is left alone
 #   renderer-x on the X display given in DISPLAY, where OpenGL works: no fallback
+#   store      the profile descriptions: the window and orvanta-ctl, started from different
+#              folders, read and write one file in XDG_CONFIG_HOME; an old ./UserFavourite.ini
+#              is copied there by the first start that finds none, and only then
 #   nocjk      no face covers Chinese (a font configuration of DejaVu only): a debug line says
 #              so; with the machine's fonts there is none
 set -uo pipefail
@@ -167,6 +170,57 @@ ROWS
     expect_rc 0
     expect_out "first frame after"
     grep -qF "OpenGL" "$work/out.txt" && fail "fell back although OpenGL works"
+    ;;
+  store)
+    ctl=$(dirname "$program")/orvanta-ctl
+    export XDG_CONFIG_HOME=$work/config QT_LOGGING_RULES="orvanta.*.debug=true"
+    store=$XDG_CONFIG_HOME/orvanta/UserFavourite.ini
+    mkdir a b
+    printf '[favourite1]\nperform=one\nadv=1\n[favourite2]\nperform=two\nadv=2\n' >a/UserFavourite.ini
+    printf '[favourite1]\nperform=b\nadv=b\n' >b/UserFavourite.ini
+    cp a/UserFavourite.ini a.before
+    cp b/UserFavourite.ini b.before
+    copied="profile descriptions: copied $work/a/UserFavourite.ini to $store"
+    profile() { python3 -c 'import json,sys; p=json.load(open(sys.argv[1]))["profiles"][int(sys.argv[2])-1]; print(p["perform"] + "|" + p["adv"])' "$@"; }
+    # The window: slot 1 as it reads it, then slot 3 saved.
+    cat >"$work/slots.qml" <<'QML'
+import QtQuick 2.15
+import com.velmora.keyboard 1.0
+QtObject {
+    Component.onCompleted: {
+        var slot = Keyboard.getUserFavourite(1)
+        console.log("slot 1: " + slot.perform + "|" + slot.adv)
+        console.log("saved: " + Keyboard.saveUserFavourite(3, "three", "3"))
+        Qt.exit(0)
+    }
+}
+QML
+    window() { (cd "$1" && ORVANTA_ROOT_URL=file://$work/slots.qml timeout $((60 * ${ORVANTA_TEST_TIME_SCALE:-1})) "$program" --simulate) >"$work/out.txt" 2>&1; rc=$?; }
+
+    # orvanta-ctl from a: the first start that reads the store takes a's file along.
+    (cd a && timeout 60 "$ctl" --simulate backup "$work/backup1.json") >"$work/out.txt" 2>&1
+    rc=$?
+    expect_rc 0
+    [[ $(grep -c "^orvanta.usb: profile descriptions: copied " "$work/out.txt") -eq 1 ]] || fail "not one copy"
+    expect_out "$copied"
+    cmp -s a.before "$store" || fail "the copy differs from a's file"
+    [[ $(profile "$work/backup1.json" 2) == "two|2" ]] || fail "orvanta-ctl read slot 2 as $(profile "$work/backup1.json" 2)"
+    # The window from b reads the same file, not b's, copies nothing, and writes slot 3 there.
+    window b
+    expect_rc 0
+    expect_out "slot 1: one|1"
+    expect_out "saved: true"
+    grep -qF "profile descriptions:" "$work/out.txt" && fail "a second copy"
+    # orvanta-ctl from / sees the window's slot 3, and its factory restore empties slot 1 ...
+    (cd / && timeout 60 "$ctl" --simulate backup "$work/backup2.json") >"$work/out.txt" 2>&1 || fail "backup from /"
+    [[ $(profile "$work/backup2.json" 3) == "three|3" ]] || fail "orvanta-ctl read slot 3 as $(profile "$work/backup2.json" 3)"
+    (cd b && timeout 60 "$ctl" --simulate factory-restore --yes) >"$work/out.txt" 2>&1 || fail "factory-restore from b"
+    # ... which the window, started from a again, reads.
+    window a
+    expect_rc 0
+    expect_out "slot 1: 未设定|未设定"
+    grep -qF "profile descriptions:" "$work/out.txt" && fail "a second copy"
+    cmp -s a.before a/UserFavourite.ini && cmp -s b.before b/UserFavourite.ini || fail "an old file was changed"
     ;;
   nocjk)
     missing="orvanta.ui: no CJK font found: every Chinese text is drawn as boxes; install fonts-noto-cjk or fonts-wqy-microhei"
