@@ -294,8 +294,9 @@ int runDoctor(Session &s, const QCommandLineParser &p)
 }
 
 extern const Command kDoctorCommand{"doctor", "",
-                                    "Lists every HID interface of vendor 0x0f39, whether it opens and why not, and "
-                                    "the commands that fix it.",
+                                    "Lists every HID interface of vendor 0x0f39, whether it opens and why not, "
+                                    "whether a face for the window's Chinese texts is installed, and the commands "
+                                    "that fix what was found.",
                                     setupDoctor, runDoctor};
 
 } // namespace ctl
