@@ -85,6 +85,16 @@ dpkg_root() { dpkg --root="$sr" --force-depends --force-script-chrootless --log=
 dpkg_root -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --root -i"; }
 [[ -x $sr/usr/libexec/orvanta/RO_USB_FD && -f $sr$udev/70-orvanta.rules ]] || fail "files missing after dpkg -i"
 dpkg-query --root="$sr" -W -f='${Status}' orvanta | grep -q 'install ok installed' || fail "not installed"
+# The installed window on this machine's libraries, offscreen, with no scene-graph backend
+# chosen: it must find out for itself that there is no OpenGL (no root needed for this one).
+scale=${ORVANTA_TEST_TIME_SCALE:-1}
+mkdir -m 700 "$work/runtime"
+(cd "$work" && env -u QT_QUICK_BACKEND -u QMLSCENE_DEVICE QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/runtime \
+  XDG_CONFIG_HOME=$work/config ORVANTA_BOARD_STATE=$work/flash.json ORVANTA_EXIT_AFTER_FIRST_FRAME=1 \
+  timeout $((60 * scale)) "$sr/usr/bin/orvanta" --simulate) >"$work/first.log" 2>&1
+rc=$?
+grep -qF "first frame after" "$work/first.log" && [[ $rc -eq 0 ]] ||
+  { cat "$work/first.log"; fail "the program installed by dpkg --root did not reach its first frame (exit $rc)"; }
 dpkg_root -P orvanta >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --root -P"; }
 left=$(find "$sr/usr" "$sr/lib" -type f 2>/dev/null)
 [[ -z $left ]] || fail "left after purge: $left"
@@ -118,7 +128,6 @@ in_root sh -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get inst
 cp -n "$cr"/var/cache/apt/archives/*.deb "$cache/archives/" 2>/dev/null
 echo "clean system: $(grep -c '^Setting up ' "$work/apt.log") packages set up"
 
-scale=${ORVANTA_TEST_TIME_SCALE:-1}
 mkdir -m 700 "$cr/tmp/runtime"
 in_root sh -c 'cd /tmp && exec timeout "$0" env XDG_RUNTIME_DIR=/tmp/runtime QT_QPA_PLATFORM=offscreen \
   ORVANTA_EXIT_AFTER_FIRST_FRAME=1 ORVANTA_LANGUAGE=zh orvanta --simulate' $((60 * scale)) >"$work/first.log" 2>&1
