@@ -5,7 +5,7 @@
 # lintian (pedantic) with no error and only the warnings listed below, an installation into a
 # scratch root and its removal, and, where this runs as root, an installation without
 # Recommends into a fresh Debian system (debootstrap, chroot) whose programs then run: the
-# window offscreen to its first frame without QT_QUICK_BACKEND, and orvanta-ctl.
+# window offscreen to its first frame without QT_QUICK_BACKEND, orvanta-ctl and orvanta-board.
 set -uo pipefail
 build=$1
 source=$2
@@ -138,4 +138,7 @@ grep -qF "no CJK font found" "$work/first.log" && { cat "$work/first.log"; fail 
 in_root sh -c 'cd /tmp && exec timeout "$0" orvanta-ctl --simulate info' $((60 * scale)) >"$work/info.log" 2>&1 ||
   { cat "$work/info.log"; fail "orvanta-ctl --simulate info in the fresh system"; }
 grep -qxF "model:      TX11A" "$work/info.log" || { cat "$work/info.log"; fail "orvanta-ctl --simulate info printed no model"; }
+in_root sh -c 'cd /tmp && exec timeout "$0" orvanta-board status' $((60 * scale)) >"$work/board.log" 2>&1 ||
+  { cat "$work/board.log"; fail "orvanta-board status in the fresh system"; }
+grep -q "^TX11A plugged (" "$work/board.log" || { cat "$work/board.log"; fail "orvanta-board status printed no state"; }
 echo "PASS"
