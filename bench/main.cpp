@@ -1,5 +1,8 @@
 // The benchmark program's entry: Google Benchmark's own main, inside a Qt application object
-// so that resources, settings and timers behave as in the application.
+// so that resources, settings and timers behave as in the application. Exits 1 when a goal of
+// the commands is missed.
+#include "bench/goals.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -17,5 +20,5 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return reportGoals() ? 0 : 1;
 }

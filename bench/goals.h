@@ -1,0 +1,23 @@
+#pragma once
+// What the command benchmark checks once every benchmark has run, and how it reports it.
+
+#include <string>
+
+struct CommandFigures
+{
+    std::string name;
+    int runs = 0;
+    double pausesMs = 0;            // mandated pauses of one run
+    double beyondPct = 0;           // wall time beyond them, median, % of the pauses
+    double workPct = 0;             // the part outside the sleeps
+    double oversleepPct = 0;        // the part the sleeps took beyond what was asked
+    double oversleepPerPauseMs = 0; // median over every pause of every run
+    int pauses = 0;
+    double cpuPct = 0;              // process CPU time, % of the wall time
+    bool cpuGoal = false;           // whether the CPU goal applies to this command
+    double openMs = 0, exchangesMs = 0, closeMs = 0, restMs = 0;  // where the work went
+};
+
+void recordCommand(const CommandFigures &figures);
+// Prints the goals table and the load; false when a goal was missed.
+bool reportGoals();
