@@ -1,8 +1,10 @@
 #pragma once
 // One command's bracket around the board: open on construction, close on destruction, and
-// exchanges in between against a zero-filled 255-byte reply buffer.
+// exchanges in between against a zero-filled 255-byte reply buffer. Its pauses end on time
+// while it lasts (device::PreciseTimers).
 
 #include "device/protocol/models.h"
+#include "device/transport/pause.h"
 #include "device/transport/usbaccess.h"
 
 #include <QByteArray>
@@ -40,6 +42,7 @@ public:
     UsbAccess *access() const { return m_access; }
 
 private:
+    device::PreciseTimers m_timers;  // first made, last gone: around the open and the close
     UsbAccess *m_access;
     std::array<uchar, UsbAccess::kReplySize> m_reply{};
     uchar m_replyLength = 0;

@@ -7,11 +7,27 @@
 namespace device {
 
 void pauseMs(int ms);
-// What pauseMs does when no sleeper is set: a sleep that ends on its deadline.
+// What pauseMs does when no sleeper is set: a sleep to a deadline ms from now on the monotonic
+// clock, woken by the system's timer rather than by polling, so a pause costs no CPU.
 void sleepUntilElapsed(int ms);
 
 using Sleeper = std::function<void(int ms)>;
 // Returns the previous sleeper; an empty function restores the real sleep.
 Sleeper setSleeper(Sleeper sleeper);
+
+// For its lifetime the thread's timers fire as close to their deadline as the system allows
+// (Linux: the timer slack, 50 us by default, goes down to 1 us), so the pauses of a command
+// end on time. Restores what was there before; nests.
+class PreciseTimers
+{
+public:
+    PreciseTimers();
+    ~PreciseTimers();
+    PreciseTimers(const PreciseTimers &) = delete;
+    PreciseTimers &operator=(const PreciseTimers &) = delete;
+
+private:
+    long m_previous = -1;
+};
 
 } // namespace device
