@@ -9,6 +9,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -46,9 +51,88 @@ bool countFrom(const QJsonValue &v, quint16 &out)
     return true;
 }
 
+thread_local bool onNoteWriter = false;
+
+// The record is saved with a sync, a millisecond or more: one thread does it while the commands
+// go on. Started at the first note, ended (after the last note) when the process ends.
+class NoteWriter
+{
+public:
+    static NoteWriter &instance()
+    {
+        static NoteWriter writer;
+        return writer;
+    }
+
+    void post(std::function<void()> job)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_jobs.push_back(std::move(job));
+        m_wake.notify_all();
+    }
+
+    void waitIdle()
+    {
+        if (onNoteWriter)
+            return;  // a note reading the record before it writes
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+    }
+
+    ~NoteWriter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_wake.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        onNoteWriter = true;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;  // stopping, and every note is written
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_busy = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            m_busy = false;
+            m_wake.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 HostRecord::HostRecord(const QString &folder) : m_folder(folder.isEmpty() ? defaultFolder() : folder) {}
+
+HostRecord::~HostRecord()
+{
+    waitForNotes();
+}
+
+void HostRecord::waitForNotes()
+{
+    NoteWriter::instance().waitIdle();
+}
 
 QString HostRecord::defaultFolder()
 {
@@ -65,6 +149,7 @@ QString HostRecord::filePath(const QString &model) const
 
 HostRecord::Values HostRecord::load(const QString &model) const
 {
+    waitForNotes();
     Values out;
     QFile file(filePath(model));
     if (!file.open(QIODevice::ReadOnly))
@@ -127,36 +212,48 @@ void HostRecord::noteRapidTrigger(const QString &model, const std::vector<uchar>
 {
     if (scanCodes.empty())
         return;
-    Values v = load(model);
-    for (uchar code : scanCodes)
-        v.rapidTrigger[code] = values;
-    store(model, v);
+    NoteWriter::instance().post([folder = m_folder, model, scanCodes, values] {
+        const HostRecord record(folder);
+        Values v = record.load(model);
+        for (uchar code : scanCodes)
+            v.rapidTrigger[code] = values;
+        record.store(model, v);
+    });
 }
 
 void HostRecord::noteEffect(const QString &model, uchar effect, const std::array<uchar, 3> &colour) const
 {
-    Values v = load(model);
-    v.lighting.effect = effect;
-    // The "off" effect goes out with a black colour that nobody picked.
-    if (effect != settingvalues::kEffectOff)
-        v.lighting.colour = colour;
-    store(model, v);
+    NoteWriter::instance().post([folder = m_folder, model, effect, colour] {
+        const HostRecord record(folder);
+        Values v = record.load(model);
+        v.lighting.effect = effect;
+        // The "off" effect goes out with a black colour that nobody picked.
+        if (effect != settingvalues::kEffectOff)
+            v.lighting.colour = colour;
+        record.store(model, v);
+    });
 }
 
 void HostRecord::noteBrightnessSpeed(const QString &model, uchar brightness, uchar speed) const
 {
     if (!brightness && !speed)
         return;
-    Values v = load(model);
-    if (brightness)
-        v.lighting.brightness = brightness;
-    if (speed)
-        v.lighting.speed = speed;
-    store(model, v);
+    NoteWriter::instance().post([folder = m_folder, model, brightness, speed] {
+        const HostRecord record(folder);
+        Values v = record.load(model);
+        if (brightness)
+            v.lighting.brightness = brightness;
+        if (speed)
+            v.lighting.speed = speed;
+        record.store(model, v);
+    });
 }
 
 void HostRecord::forget(const QString &model) const
 {
-    if (QFile::exists(filePath(model)))
-        store(model, Values{});
+    NoteWriter::instance().post([folder = m_folder, model] {
+        const HostRecord record(folder);
+        if (QFile::exists(record.filePath(model)))
+            record.store(model, Values{});
+    });
 }

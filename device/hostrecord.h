@@ -2,7 +2,9 @@
 // What the board accepted but cannot report back: rapid-trigger sensitivities and dead zones
 // per key, and the lighting. Kept per model in the user's state folder
 // ($XDG_STATE_HOME/orvanta/last-set-MODEL.json, else ~/.local/state/orvanta/…), so that a
-// backup can carry them. Written only after the board accepted the value.
+// backup can carry them. Written only after the board accepted the value, and off the command's
+// clock: the notes go to one writer thread of the process, in order, and every read (load) and
+// the record's end wait for the notes before it, so no reader sees the record behind the board.
 
 #include <QString>
 #include <QtGlobal>
@@ -42,14 +44,21 @@ public:
 
     // folder: where the files live; empty for the default state folder.
     explicit HostRecord(const QString &folder = QString());
+    // Waits for the notes still being written.
+    ~HostRecord();
+    HostRecord(const HostRecord &) = default;
+    HostRecord &operator=(const HostRecord &) = default;
 
     static QString defaultFolder();
     QString filePath(const QString &model) const;
 
     // A missing or damaged file reads as nothing recorded.
     Values load(const QString &model) const;
-    // Writes the whole record; false when the file cannot be written.
+    // Writes the whole record at once; false when the file cannot be written.
     bool store(const QString &model, const Values &values) const;
+
+    // The note* and forget calls return at once and are written in order; this waits for them.
+    static void waitForNotes();
 
     void noteRapidTrigger(const QString &model, const std::vector<uchar> &scanCodes, const RapidTrigger &values) const;
     void noteEffect(const QString &model, uchar effect, const std::array<uchar, 3> &colour) const;

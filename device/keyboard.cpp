@@ -188,11 +188,14 @@ uchar Keyboard::getReportRate()
 
 bool Keyboard::setFactoryMode()
 {
-    CommandCycle cycle(m_pid);
-    if (!cycle.exchange(bytes({byte(Op::Profile), 1, byte(ProfileCommand::Factory)})))
-        return false;
-    device::pauseMs(10);
-    const bool ok = cycle.exchange(bytes({byte(Op::FactoryRestore), kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
+    bool ok = false;
+    {
+        CommandCycle cycle(m_pid);
+        if (!cycle.exchange(bytes({byte(Op::Profile), 1, byte(ProfileCommand::Factory)})))
+            return false;
+        device::pauseMs(10);
+        ok = cycle.exchange(bytes({byte(Op::FactoryRestore), kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
+    }
     if (ok && m_record)
         m_record->forget(m_mode);
     return ok;

@@ -50,25 +50,27 @@ bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZo
     const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::RapidTrigger), false);
     qCDebug(lcUsb) << "m_pid:" << m_pid;
 
-    CommandCycle cycle(m_pid);
-    if (!cycle.exchange(modes))
-        return false;
-    device::pauseMs(100);
-
     const quint16 down = travel::toCount(downDeep);
     const quint16 up = travel::toCount(upDeep);
     const quint16 zone = travel::toCount(deadZone);
-    // Every frame counts, but a failed one does not stop the rest: the other keys still get
-    // their values, so the wire is the same whatever the board answers.
     bool result = true;
-    for (const SingleKey *key : qAsConst(m_usKeyList)) {
-        if (!key->allowTouchConfig())
-            continue;
-        result = cycle.exchange(perKeyFrame(protocol::Op::RapidTrigger, key->scanCode(), down, up)) && result;
-        device::pauseMs(10);
-        result = cycle.exchange(perKeyFrame(protocol::Op::DeadZone, key->scanCode(), zone, 0)) && result;
-        device::pauseMs(10);
+    {
+        CommandCycle cycle(m_pid);
+        if (!cycle.exchange(modes))
+            return false;
+        device::pauseMs(100);
+        // Every frame counts, but a failed one does not stop the rest: the other keys still get
+        // their values, so the wire is the same whatever the board answers.
+        for (const SingleKey *key : qAsConst(m_usKeyList)) {
+            if (!key->allowTouchConfig())
+                continue;
+            result = cycle.exchange(perKeyFrame(protocol::Op::RapidTrigger, key->scanCode(), down, up)) && result;
+            device::pauseMs(10);
+            result = cycle.exchange(perKeyFrame(protocol::Op::DeadZone, key->scanCode(), zone, 0)) && result;
+            device::pauseMs(10);
+        }
     }
+    // Once the board is closed: nothing that can wait runs between its frames.
     if (result && m_record)
         noteRapidTrigger(down, up, zone);
     return result;

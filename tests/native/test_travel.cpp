@@ -1,10 +1,12 @@
 // Per-key travel, rapid trigger and key modes: exact frames and pauses, reply handling, and
 // what the board keeps.
+#include "device/hostrecord.h"
 #include "device/keyboard.h"
 #include "keys/traveltext.h"
 #include "tests/support/boardfixture.h"
 #include "tests/support/wirebytes.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -152,6 +154,53 @@ TEST(RapidTrigger, OneKeySendsSensitivityThenDeadZoneWithPauses)
     EXPECT_EQ(s.keyModes[kA], 4);
     EXPECT_EQ(s.rapidTrigger.at(0x04), (std::array<quint16, 2>{100, 50}));
     EXPECT_EQ(s.deadZones.at(0x04), 100);
+}
+
+// The record is saved with a sync: never while the board is open, between its frames, but
+// still for every command the board accepted.
+TEST(RapidTrigger, TheHostRecordIsWrittenOnlyOnceTheBoardIsClosed)
+{
+    class RecordWatch final : public UsbAccess
+    {
+    public:
+        RecordWatch(UsbAccess *inner, QString path) : m_inner(inner), m_path(std::move(path)) {}
+        void open(quint32 v, quint32 p) override { m_inner->open(v, p); check(); }
+        bool exchange(const uchar *f, quint32 n, uchar *r, uchar *len) override
+        {
+            check();
+            return m_inner->exchange(f, n, r, len);
+        }
+        void close() override { check(); m_inner->close(); }
+        qint32 findKeyboard(quint32 v, const quint32 *p, quint32 c, char *n) override { return m_inner->findKeyboard(v, p, c, n); }
+        void getFirmwareVersion(char *v) override { m_inner->getFirmwareVersion(v); }
+        int writtenWhileOpen = 0;
+
+    private:
+        void check()
+        {
+            HostRecord::waitForNotes();  // a note already given would be in the file now
+            writtenWhileOpen += QFile::exists(m_path);
+        }
+        UsbAccess *m_inner;
+        QString m_path;
+    };
+
+    BoardFixture fx;
+    const HostRecord record(fx.dir());
+    RecordWatch watch(UsbAccess::current(), record.filePath(QStringLiteral("TX11A")));
+    UsbAccess::setCurrent(&watch);
+    Keyboard kb;
+    kb.createPL33Keys();
+    kb.setHostRecord(&record);
+    kb.usKeyList()[kA]->setAllowTouchConfig(true);
+    kb.usKeyList()[kQ]->setAllowTouchConfig(true);
+    const bool ok = kb.setRtModeCommand(QStringLiteral("0.25"), QStringLiteral("0.35"), QStringLiteral("1.00"));
+    UsbAccess::setCurrent(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(watch.writtenWhileOpen, 0);
+    const HostRecord::Values v = record.load(QStringLiteral("TX11A"));
+    ASSERT_EQ(v.rapidTrigger.size(), 2u);
+    EXPECT_EQ(v.rapidTrigger.at(0x04), (HostRecord::RapidTrigger{25, 35, 100}));
 }
 
 TEST(RapidTrigger, NoKeyAddressedSendsOnlyTheKeyModeFrame)
