@@ -14,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -88,6 +89,33 @@ bool replace(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+static_assert(std::atomic<quint64>::is_always_lock_free, "the count is shared between processes");
+
+bool ChangeCount::attach()
+{
+    if (m_count)
+        return true;
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    void *map = MAP_FAILED;
+    // Growing it twice at once is harmless: both write zeros.
+    if (::fstat(fd, &st) == 0 && (st.st_size >= qint64(sizeof(quint64)) || ::ftruncate(fd, sizeof(quint64)) == 0))
+        map = ::mmap(nullptr, sizeof(quint64), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);  // the mapping stays
+    if (map == MAP_FAILED)
+        return false;
+    m_count = static_cast<std::atomic<quint64> *>(map);
+    return true;
+}
+
+ChangeCount::~ChangeCount()
+{
+    if (m_count)
+        ::munmap(static_cast<void *>(m_count), sizeof(quint64));
+}
+
 #else
 
 Lock::Result Lock::lock(int timeoutMs)
@@ -135,13 +163,19 @@ bool replace(const QString &from, const QString &to)
 #endif
 }
 
+bool ChangeCount::attach() { return false; }
+
+ChangeCount::~ChangeCount() = default;
+
 #endif
+
+ChangeCount::ChangeCount(const QString &path) : m_path(path) {}
 
 Replacement::Replacement(const QString &target) : m_target(target) {}
 
 Replacement::~Replacement() = default;  // an uncommitted file goes with its QTemporaryFile
 
-bool Replacement::stage(const QByteArray &contents)
+bool Replacement::create()
 {
     if (!m_file) {
         QDir().mkpath(QFileInfo(m_target).absolutePath());
@@ -154,6 +188,13 @@ bool Replacement::stage(const QByteArray &contents)
         file->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         m_file = std::move(file);
     }
+    return true;
+}
+
+bool Replacement::stage(const QByteArray &contents)
+{
+    if (!create())
+        return false;
     if (!m_file->seek(0) || m_file->write(contents) != contents.size() || !m_file->resize(contents.size())
         || !m_file->flush()) {
         m_error = m_file->errorString();

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <memory>
 
 class QLockFile;
@@ -72,6 +73,32 @@ struct Stamp
 };
 Stamp stamp(const QString &path);
 
+// A number in a small file that every writer moves on once it has replaced the file it guards,
+// mapped into memory: a reader learns that the file may have changed without a system call.
+// On Unix only; elsewhere nothing attaches and readers look at the file itself.
+class ChangeCount
+{
+public:
+    explicit ChangeCount(const QString &path);
+    ~ChangeCount();
+    ChangeCount(const ChangeCount &) = delete;
+    ChangeCount &operator=(const ChangeCount &) = delete;
+
+    // Maps the file (making it when needed); false when it cannot be.
+    bool attach();
+    bool attached() const { return m_count != nullptr; }
+    quint64 value() const { return m_count ? m_count->load(std::memory_order_acquire) : 0; }
+    void bump()
+    {
+        if (m_count)
+            m_count->fetch_add(1, std::memory_order_acq_rel);
+    }
+
+private:
+    QString m_path;
+    std::atomic<quint64> *m_count = nullptr;
+};
+
 // Renames from over to in one step, replacing what to held.
 bool replace(const QString &from, const QString &to);
 
@@ -86,7 +113,9 @@ public:
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
-    // Creates the file at the first call and (re)writes all of it.
+    // Creates the file, empty, so that a folder that takes no file says so early.
+    bool create();
+    // Creates the file when needed and (re)writes all of it.
     bool stage(const QByteArray &contents);
     // Puts the staged file in place of the target.
     bool commit();

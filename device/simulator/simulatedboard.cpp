@@ -230,7 +230,7 @@ bool settingsFromJson(const QJsonValue &value, size_t keys, SimulatedBoard::Sett
 
 SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
     : m_model(model), m_path(flashPath), m_commandLock(flashPath + QStringLiteral(".lock")),
-      m_writeLock(flashPath + QStringLiteral(".write.lock")),
+      m_writeLock(flashPath + QStringLiteral(".write.lock")), m_changes(flashPath + QStringLiteral(".write.lock")),
       m_ignoreWrites(qEnvironmentVariableIntValue("ORVANTA_BOARD_IGNORE_WRITES") == 1)
 {
 }
@@ -297,6 +297,16 @@ bool SimulatedBoard::fromJson(const QJsonObject &o, const QString &model, State 
 
 SimulatedBoard::State SimulatedBoard::load() const
 {
+    // The version this object last read or wrote needs no second reading: a replacement is a
+    // new file, and an edit in place changes the time or the size.
+    if (m_known) {
+        const quint64 changes = m_changes.value();
+        const flashfile::Stamp now = flashfile::stamp(m_path);
+        if (now == m_stamp && now.size >= 0) {
+            m_seenChanges = changes;
+            return m_knownState;
+        }
+    }
     State st;
     switch (read(st)) {
     case Read::Ok:
@@ -312,7 +322,10 @@ SimulatedBoard::State SimulatedBoard::load() const
 
 SimulatedBoard::Read SimulatedBoard::read(State &st) const
 {
-    // Stamp first: a write that lands between the two is seen again at the next check.
+    // Count and stamp first: a write that lands between them and the reading is seen again at
+    // the next check.
+    m_known = false;
+    m_seenChanges = m_changes.value();
     m_stamp = flashfile::stamp(m_path);
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
@@ -322,6 +335,8 @@ SimulatedBoard::Read SimulatedBoard::read(State &st) const
     if (error.error != QJsonParseError::NoError || !doc.isObject() || !fromJson(doc.object(), m_model, st))
         return Read::Damaged;
     m_plugged = st.plugged;
+    m_knownState = st;
+    m_known = true;
     return Read::Ok;
 }
 
@@ -339,7 +354,22 @@ void SimulatedBoard::setAside() const
     else
         qCWarning(lcSimulator, "simulated board: %s is not a %s flash image and cannot be kept as %s; starting from a fresh board",
                  qPrintable(m_path), qPrintable(m_model), qPrintable(kept));
+    wrote(nullptr);
+}
+
+void SimulatedBoard::wrote(const State *written) const
+{
+    // Under the write lock: no other writer moves the count between the two. Every writer
+    // moves it, also one that never opens the board (the cable, the flasher).
+    m_changes.attach();
+    m_changes.bump();
+    m_seenChanges = m_changes.value();
     m_stamp = flashfile::stamp(m_path);
+    m_known = written != nullptr;
+    if (written) {
+        m_knownState = *written;
+        m_plugged = written->plugged;
+    }
 }
 
 bool SimulatedBoard::store(const State &st) const
@@ -348,14 +378,19 @@ bool SimulatedBoard::store(const State &st) const
     const bool ok = flashfile::write(m_path, stateText(st, kFormat), &error);
     if (!ok)
         qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(error));
-    m_stamp = flashfile::stamp(m_path);
-    if (ok)
-        m_plugged = st.plugged;
+    wrote(ok ? &st : nullptr);
     return ok;
 }
 
 bool SimulatedBoard::cablePlugged() const
 {
+    // Unmoved, the file is the one last seen, and so is the cable: no system call.
+    if (m_changes.attached()) {
+        const quint64 changes = m_changes.value();
+        if (changes == m_seenChanges)
+            return m_plugged;
+        m_seenChanges = changes;
+    }
     if (flashfile::stamp(m_path) != m_stamp) {
         State onFile;
         read(onFile);  // keeps the last known cable when the file is gone or damaged
@@ -377,7 +412,7 @@ void SimulatedBoard::flush()
     if (!ok)
         qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path),
                  qPrintable(pending ? pending->errorString() : QString()));
-    m_stamp = flashfile::stamp(m_path);
+    wrote(ok ? &st : nullptr);
 }
 
 bool SimulatedBoard::update(const std::function<bool(State &)> &change, bool waitForCommand)
@@ -401,6 +436,7 @@ bool SimulatedBoard::update(const std::function<bool(State &)> &change, bool wai
         return false;
     if (ownCommand) {
         m_cached = st;
+        m_before = st;
         m_dirty = false;
         m_pending.reset();
     }
@@ -451,8 +487,12 @@ void SimulatedBoard::open(quint32 vendorId, quint32 productId)
     const flashfile::Lock::Result lock = m_commandLock.lock(kLockWaitMs);
     if (lock == flashfile::Lock::Result::Busy)
         qCWarning(lcSimulator, "simulated board: %s stayed busy for %d s", qPrintable(m_path), kLockWaitMs / 1000);
+    // Before the file is read, so that no change after the reading goes unseen.
+    if (!m_changes.attached() && m_changes.attach())
+        m_known = false;
     // A folder where no lock can be made cannot be written either; reading it is still fine.
     m_cached = load();
+    m_before = m_cached;
     m_opened = lock != flashfile::Lock::Result::Busy && vendorId == models::kVendorId && productId == m_cached.pid
         && m_refuseOpen == 0;
 }
@@ -493,26 +533,33 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
     if (m_failCountdown > 0 && --m_failCountdown == 0)
         return false;
     const QByteArray f(reinterpret_cast<const char *>(frame), int(length));
-    State next = m_cached;
+    // The firmware checks a whole frame before it changes anything, so it works on the
+    // command's contents in place; m_before is the same contents as they were, kept to tell
+    // a change (and to take it back) without copying the contents at every frame.
     QByteArray out;
-    if (!simfirmware::apply(next, m_model, f, out))
+    if (!simfirmware::apply(m_cached, m_model, f, out))
         return false;
-    const bool changed = !(next.current == m_cached.current) || next.profiles != m_cached.profiles
-        || next.activeProfile != m_cached.activeProfile || next.calibrationEndsAt != m_cached.calibrationEndsAt
-        || next.calibrationKeys != m_cached.calibrationKeys;
-    if (changed && !m_ignoreWrites) {
-        if (!m_pending) {
-            // The command's first change is staged beside the file at once: a flash that cannot
-            // be written refuses it, as the board's own would. The close writes the rest.
-            auto pending = std::make_unique<flashfile::Replacement>(m_path);
-            if (!pending->stage(stateText(next, kFormat))) {
-                qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(pending->errorString()));
-                return false;
+    const bool changed = !(m_cached.current == m_before.current) || m_cached.profiles != m_before.profiles
+        || m_cached.activeProfile != m_before.activeProfile || m_cached.calibrationEndsAt != m_before.calibrationEndsAt
+        || m_cached.calibrationKeys != m_before.calibrationKeys;
+    if (changed) {
+        if (m_ignoreWrites) {
+            m_cached = m_before;
+        } else {
+            if (!m_pending) {
+                // The file for the next version is made at the command's first change: a flash
+                // that cannot be written refuses it, as the board's own would. The close writes it.
+                auto pending = std::make_unique<flashfile::Replacement>(m_path);
+                if (!pending->create()) {
+                    qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(pending->errorString()));
+                    m_cached = m_before;
+                    return false;
+                }
+                m_pending = std::move(pending);
             }
-            m_pending = std::move(pending);
+            m_before = m_cached;
+            m_dirty = true;
         }
-        m_cached = next;
-        m_dirty = true;
     }
     if (m_truncateTo >= 0 && out.size() > m_truncateTo)
         out.truncate(m_truncateTo);

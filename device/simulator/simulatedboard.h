@@ -4,13 +4,15 @@
 // program) share:
 // - a command (outermost open to close) holds the board's lock, so another program's change
 //   waits until the command has closed and then lands on top of what the command did;
-// - the file is read at the outermost open and written back at the close when the command
-//   changed something; writing once per command rather than once per frame keeps a command of
-//   a few hundred frames from spending its time rewriting the file. The first change is staged
-//   at once, so a flash that cannot be written refuses the frame that would change it;
+// - the file is read at the outermost open (unless it is still the version this object last
+//   read or wrote) and written back at the close when the command changed something: nothing
+//   of the file's is done between frames but what the first change needs, a file made for
+//   the next version, so that a flash that cannot be written refuses the frame that would
+//   change it;
 // - every write replaces the file in one step, so a reader never sees half a file;
-// - the cable (the plugged flag) is written without waiting for a running command, and the
-//   command checks it at every exchange with a stat of the file.
+// - the cable (the plugged flag) is written without waiting for a running command. Every
+//   writer moves a shared change count on (flashfile::ChangeCount), which the command reads
+//   from memory at each exchange: the file is looked at again only when it moved.
 
 #include "device/simulator/flashfile.h"
 #include "device/simulator/flashstate.h"
@@ -114,9 +116,16 @@ private:
     mutable flashfile::Lock m_writeLock;    // held by every writer of the file, briefly
     mutable flashfile::Stamp m_stamp;       // the file as this object last read or wrote it
     mutable bool m_plugged = true;          // the cable, as of m_stamp
+    mutable flashfile::ChangeCount m_changes;  // moved on by every writer of the file
+    mutable quint64 m_seenChanges = 0;      // the count as of m_stamp
+    mutable bool m_known = false;           // m_knownState is what the file at m_stamp holds
+    mutable State m_knownState;
+    // After a writer of this object replaced (or failed to replace) the file.
+    void wrote(const State *written) const;
     int m_openDepth = 0;
     bool m_opened = false;   // the outermost open named this board and got its lock
     State m_cached;          // the state read at the outermost open, with the command's changes
+    State m_before;          // m_cached before the frame now handled
     bool m_dirty = false;    // m_cached holds changes the file does not have yet
     std::unique_ptr<flashfile::Replacement> m_pending;  // the next file, from the first change
     int m_failCountdown = 0;
