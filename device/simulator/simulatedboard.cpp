@@ -535,13 +535,16 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
     const QByteArray f(reinterpret_cast<const char *>(frame), int(length));
     // The firmware checks a whole frame before it changes anything, so it works on the
     // command's contents in place; m_before is the same contents as they were, kept to tell
-    // a change (and to take it back) without copying the contents at every frame.
+    // a change (and to take it back) without copying the contents at every frame. Once the
+    // command has changed something, what later frames change needs no telling.
     QByteArray out;
     if (!simfirmware::apply(m_cached, m_model, f, out))
         return false;
-    const bool changed = !(m_cached.current == m_before.current) || m_cached.profiles != m_before.profiles
-        || m_cached.activeProfile != m_before.activeProfile || m_cached.calibrationEndsAt != m_before.calibrationEndsAt
-        || m_cached.calibrationKeys != m_before.calibrationKeys;
+    const bool told = m_dirty && !m_ignoreWrites;
+    const bool changed = !told
+        && (!(m_cached.current == m_before.current) || m_cached.profiles != m_before.profiles
+            || m_cached.activeProfile != m_before.activeProfile || m_cached.calibrationEndsAt != m_before.calibrationEndsAt
+            || m_cached.calibrationKeys != m_before.calibrationKeys);
     if (changed) {
         if (m_ignoreWrites) {
             m_cached = m_before;
@@ -557,7 +560,6 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
                 }
                 m_pending = std::move(pending);
             }
-            m_before = m_cached;
             m_dirty = true;
         }
     }
