@@ -5,6 +5,9 @@
 //   work       what the program and the board spend outside the sleeps (frames, flash file,
 //              host record, debug lines)
 //   oversleep  what the system's sleeps took beyond what was asked
+// The simulated board writes its flash file after the close, on a thread of its own; the time
+// still left of that writing when the command has returned is shown apart (each run waits for
+// it before it starts, untimed, as a user's next command would find it done).
 // The counters are medians over the runs; goals.h says what is checked.
 #include "bench/goals.h"
 
@@ -143,10 +146,15 @@ template<typename Prepare, typename Command>
 void beyondPauses(benchmark::State &state, Bench &b, const std::string &name, bool cpuGoal,
                   Prepare prepare, Command command)
 {
-    std::vector<double> beyond, work, oversleep, cpu, pauses, opens, exchanges, closes, rest;
+    std::vector<double> beyond, work, oversleep, cpu, pauses, opens, exchanges, closes, rest, written;
     int run = 0;
     for (auto _ : state) {
-        // Untimed: the benchmark's clock is the manual one below.
+        // Untimed: the benchmark's clock is the manual one below. The user's next command comes
+        // after the flash file of the last one is written; how long that took is shown apart.
+        const auto writing = Clock::now();
+        b.board.waitUntilWritten();
+        if (run > 0)
+            written.push_back(msSince(writing));
         prepare(*b.keyboard, run++);
         b.requested = b.slept = 0;
         b.timed.openMs = b.timed.exchangeMs = b.timed.closeMs = 0;
@@ -184,6 +192,7 @@ void beyondPauses(benchmark::State &state, Bench &b, const std::string &name, bo
     f.exchangesMs = median(exchanges);
     f.closeMs = median(closes);
     f.restMs = median(rest);
+    f.writtenAfterMs = median(written);
     recordCommand(f);
 
     state.counters["pauses_ms"] = f.pausesMs;

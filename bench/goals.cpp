@@ -45,8 +45,8 @@ bool reportGoals()
     std::printf("\nCommands (medians of the runs; goals: beyond the pauses under %.1f %%, own work under %.1f %%, "
                 "oversleep under %.1f ms a pause, CPU under %.0f %% for the longest command):\n",
                 kBeyondGoalPct, kWorkGoalPct, kOversleepGoalMs, kCpuGoalPct);
-    std::printf("%-42s %5s %9s %9s %8s %10s %12s %6s   %s\n", "command", "runs", "pauses", "beyond", "work",
-                "oversleep", "per pause", "CPU", "work: open / exchanges / close / rest (ms)");
+    std::printf("%-42s %5s %9s %9s %8s %10s %12s %6s   %-44s %s\n", "command", "runs", "pauses", "beyond", "work",
+                "oversleep", "per pause", "CPU", "work: open / exchanges / close / rest (ms)", "flash after");
     bool all = true;
     for (const CommandFigures &f : recorded()) {
         const bool beyond = f.beyondPct < kBeyondGoalPct;
@@ -54,9 +54,11 @@ bool reportGoals()
         const bool sleep = f.oversleepPerPauseMs < kOversleepGoalMs;
         const bool cpu = !f.cpuGoal || f.cpuPct < kCpuGoalPct;
         all = all && beyond && work && sleep && cpu;
-        std::printf("%-42s %5d %6.0f ms %7.2f %% %6.2f %% %8.2f %% %9.3f ms %5.2f %%   %.3f / %.3f / %.3f / %.3f%s%s%s%s\n",
+        char where[64];
+        std::snprintf(where, sizeof where, "%.3f / %.3f / %.3f / %.3f", f.openMs, f.exchangesMs, f.closeMs, f.restMs);
+        std::printf("%-42s %5d %6.0f ms %7.2f %% %6.2f %% %8.2f %% %9.3f ms %5.2f %%   %-44s %.3f ms%s%s%s%s\n",
                     f.name.c_str(), f.runs, f.pausesMs, f.beyondPct, f.workPct, f.oversleepPct,
-                    f.oversleepPerPauseMs, f.cpuPct, f.openMs, f.exchangesMs, f.closeMs, f.restMs,
+                    f.oversleepPerPauseMs, f.cpuPct, where, f.writtenAfterMs,
                     beyond ? "" : "  beyond MISSED", work ? "" : "  work MISSED",
                     sleep ? "" : "  oversleep MISSED", cpu ? "" : "  CPU MISSED");
     }

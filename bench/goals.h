@@ -16,6 +16,7 @@ struct CommandFigures
     double cpuPct = 0;              // process CPU time, % of the wall time
     bool cpuGoal = false;           // whether the CPU goal applies to this command
     double openMs = 0, exchangesMs = 0, closeMs = 0, restMs = 0;  // where the work went
+    double writtenAfterMs = 0;      // the flash file's writing left after the command returned
 };
 
 void recordCommand(const CommandFigures &figures);

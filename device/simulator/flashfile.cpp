@@ -71,6 +71,24 @@ void Lock::unlock()
     m_fd = -1;
 }
 
+int Lock::handOver()
+{
+    if (m_depth != 1)
+        return -1;
+    const int fd = m_fd;
+    m_fd = -1;
+    m_depth = 0;
+    return fd;
+}
+
+void Lock::release(int handedOver)
+{
+    if (handedOver < 0)
+        return;
+    ::flock(handedOver, LOCK_UN);
+    ::close(handedOver);
+}
+
 Stamp stamp(const QString &path)
 {
     struct stat st{};
@@ -142,6 +160,10 @@ void Lock::unlock()
         return;
     m_file.reset();
 }
+
+int Lock::handOver() { return -1; }
+
+void Lock::release(int) {}
 
 Stamp stamp(const QString &path)
 {

@@ -30,6 +30,10 @@ public:
     Result lock(int timeoutMs);
     void unlock();
     bool isLocked() const { return m_depth > 0; }
+    // Gives the lock, held once, to whoever calls release() with the result later, maybe on
+    // another thread; -1 (and the lock stays here) when it cannot be given on this system.
+    int handOver();
+    static void release(int handedOver);
 
 private:
     QString m_path;

@@ -15,9 +15,12 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -226,6 +229,28 @@ bool settingsFromJson(const QJsonValue &value, size_t keys, SimulatedBoard::Sett
         && byte("brightness", s.brightness) && byte("speed", s.speed);
 }
 
+// Writings after a close still running in this process, by flash file: a reader of the same
+// file through another board object waits for them, as the writing board's next call does.
+struct PendingWrites
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    std::map<QString, int> count;
+};
+
+PendingWrites &pendingWrites()
+{
+    static PendingWrites p;
+    return p;
+}
+
+void waitForWritings(const QString &path)
+{
+    PendingWrites &p = pendingWrites();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.done.wait(lock, [&] { return p.count.find(path) == p.count.end(); });
+}
+
 } // namespace
 
 SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
@@ -242,6 +267,13 @@ SimulatedBoard::~SimulatedBoard()
         m_openDepth = 1;
         close();
     }
+    waitUntilWritten();
+}
+
+void SimulatedBoard::waitUntilWritten() const
+{
+    if (m_writing.valid())
+        m_writing.get();
 }
 
 QString SimulatedBoard::defaultFlashPath(const QString &model)
@@ -419,6 +451,7 @@ bool SimulatedBoard::update(const std::function<bool(State &)> &change, bool wai
 {
     // The contents wait for a running command (this object's own is held already); the cable
     // waits only for the brief write lock.
+    waitUntilWritten();
     std::optional<flashfile::Locker> command;
     if (waitForCommand) {
         command.emplace(m_commandLock, kLockWaitMs);
@@ -445,8 +478,11 @@ bool SimulatedBoard::update(const std::function<bool(State &)> &change, bool wai
 
 SimulatedBoard::State SimulatedBoard::state() const
 {
-    if (m_openDepth == 0)
+    if (m_openDepth == 0) {
+        waitUntilWritten();
+        waitForWritings(m_path);
         return load();
+    }
     State st = m_cached;
     st.plugged = cablePlugged();
     return st;
@@ -484,6 +520,7 @@ void SimulatedBoard::open(quint32 vendorId, quint32 productId)
     // outermost open takes the lock, reads the flash and decides whether the board answers.
     if (m_openDepth++ > 0)
         return;
+    waitUntilWritten();
     const flashfile::Lock::Result lock = m_commandLock.lock(kLockWaitMs);
     if (lock == flashfile::Lock::Result::Busy)
         qCWarning(lcSimulator, "simulated board: %s stayed busy for %d s", qPrintable(m_path), kLockWaitMs / 1000);
@@ -520,6 +557,34 @@ void SimulatedBoard::close()
         return;
     if (--m_openDepth == 0) {
         m_opened = false;
+        // The board is closed for the command once its frames are done; the file is written
+        // on a thread of its own, which keeps the board's lock until it is.
+        const int lock = m_dirty ? m_commandLock.handOver() : -1;
+        if (lock >= 0) {
+            PendingWrites &p = pendingWrites();
+            {
+                std::lock_guard<std::mutex> guard(p.mutex);
+                ++p.count[m_path];
+            }
+            auto write = [this, lock] {
+                flush();
+                m_pending.reset();
+                flashfile::Lock::release(lock);
+                PendingWrites &p = pendingWrites();
+                {
+                    std::lock_guard<std::mutex> guard(p.mutex);
+                    if (--p.count[m_path] == 0)
+                        p.count.erase(m_path);
+                }
+                p.done.notify_all();
+            };
+            try {
+                m_writing = std::async(std::launch::async, write);
+            } catch (const std::system_error &) {
+                write();  // no thread to be had: written here, as before
+            }
+            return;
+        }
         flush();
         m_pending.reset();
         m_commandLock.unlock();

@@ -5,10 +5,12 @@
 // - a command (outermost open to close) holds the board's lock, so another program's change
 //   waits until the command has closed and then lands on top of what the command did;
 // - the file is read at the outermost open (unless it is still the version this object last
-//   read or wrote) and written back at the close when the command changed something: nothing
-//   of the file's is done between frames but what the first change needs, a file made for
-//   the next version, so that a flash that cannot be written refuses the frame that would
-//   change it;
+//   read or wrote) and written back after the close when the command changed something:
+//   nothing of the file's is done between frames but what the first change needs, a file made
+//   for the next version, so that a flash that cannot be written refuses the frame that would
+//   change it. The close hands the writing, with the board's lock, to a thread of its own and
+//   returns; whatever comes next to the file waits for it (this object's next call, a reader
+//   in this process, another program's command through the lock);
 // - every write replaces the file in one step, so a reader never sees half a file;
 // - the cable (the plugged flag) is written without waiting for a running command. Every
 //   writer moves a shared change count on (flashfile::ChangeCount), which the command reads
@@ -23,6 +25,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -89,6 +92,8 @@ public:
 
     // Number of currently nested opens; 0 when closed.
     int openDepth() const { return m_openDepth; }
+    // Waits until what the last command changed is in the file (every other call waits too).
+    void waitUntilWritten() const;
 
     static QJsonObject toJson(const State &state);
     static bool fromJson(const QJsonObject &json, const QString &model, State &state);
@@ -128,6 +133,8 @@ private:
     State m_before;          // m_cached before the frame now handled
     bool m_dirty = false;    // m_cached holds changes the file does not have yet
     std::unique_ptr<flashfile::Replacement> m_pending;  // the next file, from the first change
+    // The writing after a close; while it runs it alone touches the members above.
+    mutable std::future<void> m_writing;
     int m_failCountdown = 0;
     int m_truncateTo = -1;
     bool m_ignoreWrites = false;
