@@ -197,6 +197,8 @@ int main(int argc, char **argv)
                           {std::string("--simulate=") + model}, workDir + "/" + model + ".json", {}}});
     }
 
+    double loadAtStart[1] = {-1};
+    getloadavg(loadAtStart, 1);
     // One unmeasured start each fills the file and font caches all will find.
     for (Pair &pair : pairs) {
         Sample warm;
@@ -241,5 +243,9 @@ int main(int argc, char **argv)
         }
         std::printf("\n");
     }
+    // The ratios move with the machine's load: say what it was.
+    double loadAtEnd[1] = {-1};
+    getloadavg(loadAtEnd, 1);
+    std::printf("\nload average: %.2f at the start, %.2f at the end\n", loadAtStart[0], loadAtEnd[0]);
     return allMet ? 0 : 1;
 }
