@@ -76,6 +76,7 @@ Item {
             functionArea.showMessage(qsTr("请先选择要设置的键"))
             return
         }
+        noteSettingSent()
         if (Keyboard.multiCodeCommand(map)) {
             functionArea.showMessage(qsTr("下载成功"))
             getMultiCodeKey()

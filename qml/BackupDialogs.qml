@@ -17,6 +17,7 @@ Item {
         nameFilters: [qsTr("backup files(*.json)")]
         defaultSuffix: "json"
         onAccepted: menu.backupTo(currentFile)
+        onRejected: menu.backupDone("")
     }
 
     Platform.FileDialog {
@@ -28,66 +29,17 @@ Item {
         onAccepted: menu.askRestore(currentFile)
     }
 
-    Dialog {
+    // In the function area's dialog style: the list of changes scrolls when it is long.
+    MyMessageDialog {
         id: restoreConfirm
         objectName: "restoreConfirm"
 
         property url file
-        property string content
 
         parent: Overlay.overlay
-        anchors.centerIn: parent
         width: 420
-        height: Math.max(150, implicitHeight)
-        modal: true
-        focus: true
-        padding: 16
-        onAccepted: menu.restoreFrom(file)
-
-        background: Rectangle {
-            color: MySkin.surface
-            radius: 8
-            border.color: MySkin.line
-        }
-
-        Text {
-            objectName: "restoreConfirmText"
-            width: parent.width
-            // Return says yes, as the default button would.
-            focus: true
-            Keys.onReturnPressed: restoreConfirm.accept()
-            Keys.onEnterPressed: restoreConfirm.accept()
-            text: restoreConfirm.content
-            color: MySkin.text
-            font.pixelSize: MySkin.bodySize
-            wrapMode: Text.WordWrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-
-        footer: DialogButtonBox {
-            alignment: Qt.AlignRight
-            padding: 12
-            background: Item {}
-
-            MyButton {
-                objectName: "restoreConfirmOk"
-                width: 80
-                height: 30
-                font.pixelSize: MySkin.bodySize
-                text: qsTr("恢复")
-                Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            }
-            MyButton {
-                objectName: "restoreConfirmCancel"
-                width: 80
-                height: 30
-                font.pixelSize: MySkin.bodySize
-                text: qsTr("取消")
-                Accessible.name: text
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
-        }
+        choices: [{ name: "restoreConfirmOk", text: qsTr("恢复") },
+                  { name: "restoreConfirmCancel", text: qsTr("取消") }]
+        onChosen: if (name === "restoreConfirmOk") menu.restoreFrom(file)
     }
 }

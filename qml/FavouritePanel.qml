@@ -29,11 +29,29 @@ Rectangle {
             functionArea.showMessage(functionArea.storeNotWritten)
             return
         }
+        changedSinceProfile = false
         load()
+    }
+
+    // The slot replaces what the board holds: only changes this window sent since the last save
+    // or apply would be lost, so only then does it ask.
+    function askApply() {
+        if (!changedSinceProfile) {
+            apply()
+            return
+        }
+        functionArea.ask(qsTr("应用%1会替换键盘上现在的设置，在本窗口中做的、还没有保存到档案的更改将丢失。").arg(title),
+                         [{ name: "applyConfirm", text: qsTr("应用") },
+                          { name: "applyCancel", text: qsTr("取消") }],
+                         function (choice) {
+                             if (choice === "applyConfirm")
+                                 panel.apply()
+                         })
     }
 
     function apply() {
         Keyboard.setFavorite(slot, Protocol.ProfileCommand.Apply)
+        changedSinceProfile = false
         getTouchDeepValue()
     }
 
@@ -95,7 +113,7 @@ Rectangle {
                 height: 30
                 font.pixelSize: MySkin.bodySize
                 text: qsTr("应用")
-                onClicked: panel.apply()
+                onClicked: panel.askApply()
             }
         }
     }

@@ -62,7 +62,7 @@ Column {
             font.pixelSize: MySkin.bodySize
             text: qsTr("备份配置")
             Accessible.name: text
-            onClicked: menu.dialogsNow().backupDialog.open()
+            onClicked: menu.backupThen(null)
         }
 
         MyButton {
@@ -81,8 +81,26 @@ Column {
             functionArea.item.showMessage(text)
     }
 
+    // Set while another action waits for a backup: it then gets the outcome's text instead of
+    // the message dialog, or "" when no file was chosen.
+    property var afterBackup: null
+
+    function backupThen(then) {
+        afterBackup = then
+        dialogsNow().backupDialog.open()
+    }
+
+    function backupDone(text) {
+        const then = afterBackup
+        afterBackup = null
+        if (then)
+            then(text)
+        else if (text !== "")
+            showMessage(text)
+    }
+
     function backupTo(file) {
-        showMessage(BoardBackup.backup(file).text)
+        backupDone(BoardBackup.backup(file).text)
     }
 
     // A restore shows what it will change and waits for the user's yes.
@@ -99,6 +117,7 @@ Column {
     }
 
     function restoreFrom(file) {
+        noteSettingSent()
         showMessage(BoardBackup.restore(file).text)
     }
 

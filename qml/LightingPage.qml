@@ -9,5 +9,6 @@ Item {
 
     MyBacklit2 {
         id: myBacklit
+        onSettingSent: noteSettingSent()
     }
 }

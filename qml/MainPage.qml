@@ -11,6 +11,14 @@ Item {
     property real currentTouchValue: 2.00
     property var keyButtonList: []
     property var keycodes: []
+    // Set when this window sends a setting to the board, cleared when a profile is saved or
+    // applied or the factory settings come back: applying a profile asks first while it is set.
+    // The middle lighting settings every start sends do not count.
+    property bool changedSinceProfile: false
+
+    function noteSettingSent() {
+        changedSinceProfile = true
+    }
 
     width: myWindow.width
     height: myWindow.height
@@ -63,6 +71,7 @@ Item {
             }
 
             LeftMenu {
+                id: leftMenu
                 objectName: "leftMenu"
                 w: leftPanel.availableWidth
                 deviceName: Keyboard.mode + "(USB)"

@@ -18,6 +18,11 @@ Item {
     property var lampEffectButtonList: []
     // The swatch colour as "#RRGGBB"; also the colour of the preview wash.
     property string pickedHex: ""
+    // False while creation sends the start settings, which are no change of the user's.
+    property bool started: false
+
+    // A setting the user chose went to the board.
+    signal settingSent()
 
     // How each effect of the shared table previews in the key view, by the effect's word: a wash
     // of the picked colour, twinkling or breathing, and the animations it plays.
@@ -80,6 +85,7 @@ Item {
             myRightKeyboard.effectImgPath = animationPath(effect.effectAnimation)
         if (effect.colourAnimation)
             myRightKeyboard.colorEffectImgPath = animationPath(effect.colourAnimation)
+        settingSent()
         if (effect.colour === "none") {
             myRightKeyboard.isShowStaticImage = true
             Keyboard.setBacklitEffect(effect.code, 0, 0, 0)
@@ -324,7 +330,11 @@ Item {
                         snapMode: Slider.SnapAlways
                         Accessible.name: qsTr("亮度")
 
-                        onValueChanged: Keyboard.setLampBrightnessSpeed(SettingValues.brightnessBase + Math.round(value), 0)
+                        onValueChanged: {
+                            if (started)
+                                settingSent()
+                            Keyboard.setLampBrightnessSpeed(SettingValues.brightnessBase + Math.round(value), 0)
+                        }
                     }
                 }
 
@@ -364,8 +374,11 @@ Item {
                         onValueChanged: {
                             // Between positions, as a value set from outside may be, sends nothing.
                             var code = SettingValues.speedCodes[value / stepSize]
-                            if (code !== undefined)
-                                Keyboard.setLampBrightnessSpeed(0, code)
+                            if (code === undefined)
+                                return
+                            if (started)
+                                settingSent()
+                            Keyboard.setLampBrightnessSpeed(0, code)
                         }
                     }
                 }
@@ -377,5 +390,6 @@ Item {
     Component.onCompleted: {
         brightnessSlider.value = 3
         speedSlider.value = 50
+        started = true
     }
 }

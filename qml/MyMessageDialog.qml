@@ -1,14 +1,21 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Templates 2.15 as T
 import QtQuick.Window 2.15
 
-// The modal message box of the function area: `content` is its text, one OK button.
+// The modal message box of the function area: `content` is its text, under it a row of
+// buttons, by default one OK. A question sets `choices` ([{name, text}], left to right) and
+// hears which was pressed through `chosen(name)`; Escape closes it without a choice.
 // On the templates, as the style's dialog and button box would only add parts this one
 // replaces; sizes are the style's.
 T.Dialog {
     id: dialog
 
     property string content
+    property string okName: "myDialogOk"
+    property var choices: [{ name: okName, text: qsTr("OK") }]
+
+    signal chosen(string name)
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding,
@@ -19,10 +26,15 @@ T.Dialog {
                              + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
                              + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
 
-    width: 320
-    // Grows for a message longer than the box holds (the calibration reminder).
-    height: Math.max(150, implicitHeight)
+    width: Math.max(320, implicitFooterWidth)
+    // Grows for a message longer than the box holds, up to the window less a margin; beyond
+    // that the text scrolls and the buttons stay in sight.
+    readonly property real maximumHeight: (T.Overlay.overlay ? T.Overlay.overlay.height : 870) - 2 * margins
+    height: Math.min(maximumHeight, Math.max(150, implicitHeight))
+    contentHeight: textItem.implicitHeight
     anchors.centerIn: parent
+    // Kept inside the window, whatever it is centred on.
+    margins: 20
     modal: true
     padding: 16
     // Takes the focus when it opens; Escape then closes it (the dialog's close policy).
@@ -36,15 +48,26 @@ T.Dialog {
     property Item returnFocus: null
     property bool returnByKeyboard: false
 
+    function choose(name) {
+        close()
+        chosen(name)
+    }
+
     onAboutToShow: {
-        let item = ok.Window.activeFocusItem
+        let item = buttonRow.Window.activeFocusItem
         for (let p = item; p; p = p.parent)
             if (p === dialog.contentItem.parent)
                 item = null
         returnFocus = item
         returnByKeyboard = !!(returnFocus && returnFocus.visualFocus)
+        scroller.contentY = 0
     }
-    onOpened: ok.forceActiveFocus(returnByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    // With its frame shown, so the keyboard user sees at once what Space or Return will press.
+    onOpened: {
+        const first = buttonRepeater.itemAt(0)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
     onClosed: {
         if (returnFocus && returnFocus.visible && returnFocus.enabled)
             returnFocus.forceActiveFocus(returnByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
@@ -57,51 +80,63 @@ T.Dialog {
         border.color: MySkin.line
     }
 
-    Text {
-        objectName: "myDialogText"
-        width: parent.width
-        text: dialog.content
-        color: MySkin.text
-        font.pixelSize: MySkin.bodySize
-        // Between words, and inside one (a file's path) only where it is wider than the box.
-        wrapMode: Text.Wrap
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    contentItem: Flickable {
+        id: scroller
+        objectName: "myDialogScroller"
+        clip: true
+        contentWidth: width
+        contentHeight: textItem.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        ScrollBar.vertical: MyScrollBar {
+            Accessible.name: dialog.content
+        }
+
+        Text {
+            id: textItem
+            objectName: "myDialogText"
+            // Clear of the scroll bar when there is one.
+            width: scroller.width - (scroller.interactive ? 10 : 0)
+            text: dialog.content
+            color: MySkin.text
+            font.pixelSize: MySkin.bodySize
+            // Between words, and inside one (a file's path) only where it is wider than the box.
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
     }
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.5)
     }
 
-    footer: T.DialogButtonBox {
-        id: buttonBox
+    // A plain row: the template's button box reads as a page tab list to a screen reader.
+    footer: Item {
+        objectName: "myDialogButtons"
+        implicitWidth: buttonRow.implicitWidth + 24
+        implicitHeight: buttonRow.implicitHeight + 24
 
-        implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                                (count === 1 ? implicitContentWidth * 2 : implicitContentWidth) + leftPadding + rightPadding)
-        implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
-                                 implicitContentHeight + topPadding + bottomPadding)
-        contentWidth: contentItem.contentWidth
-        spacing: 1
-        alignment: Qt.AlignRight
-        padding: 12
-        background: Item {}
+        Row {
+            id: buttonRow
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
 
-        contentItem: ListView {
-            model: buttonBox.contentModel
-            spacing: buttonBox.spacing
-            orientation: ListView.Horizontal
-            boundsBehavior: Flickable.StopAtBounds
-            snapMode: ListView.SnapToItem
-        }
+            Repeater {
+                id: buttonRepeater
+                model: dialog.choices
 
-        MyButton {
-            id: ok
-            objectName: "myDialogOk"
-            width: 80
-            height: 30
-            font.pixelSize: MySkin.bodySize
-            text: qsTr("OK")
-            T.DialogButtonBox.buttonRole: T.DialogButtonBox.AcceptRole
+                MyButton {
+                    objectName: modelData.name
+                    width: Math.max(80, implicitWidth)
+                    height: 30
+                    font.pixelSize: MySkin.bodySize
+                    text: modelData.text
+                    onClicked: dialog.choose(modelData.name)
+                }
+            }
         }
     }
 }

@@ -21,8 +21,25 @@ Rectangle {
         }
     }
 
+    // The restore empties every setting and profile slot on the board: it asks first, offering
+    // the window's backup, after which it asks again with the backup's outcome above.
+    function askFactoryRestore(before) {
+        const question = qsTr("恢复出厂设置会清除键盘上的全部设置和 4 个档案。先备份？")
+        functionArea.ask(before ? before + "\n\n" + question : question,
+                         [{ name: "factoryBackup", text: qsTr("备份") },
+                          { name: "factoryRestore", text: qsTr("恢复") },
+                          { name: "factoryCancel", text: qsTr("取消") }],
+                         function (choice) {
+                             if (choice === "factoryBackup")
+                                 leftMenu.backupThen(otherPage.askFactoryRestore)
+                             else if (choice === "factoryRestore")
+                                 otherPage.restoreFactorySettings()
+                         })
+    }
+
     function restoreFactorySettings() {
         if (Keyboard.setFactoryMode()) {
+            changedSinceProfile = false
             // Slot 1 describes the current configuration, which the restore has replaced.
             if (Keyboard.delUserFavourite(1))
                 functionArea.showMessage(qsTr("恢复出厂设置完成"))
@@ -33,7 +50,6 @@ Rectangle {
         }
     }
 
-    // A value text that turns into a field when clicked. A typed number within range is taken
     color: MySkin.pageBackground
 
     Rectangle {
@@ -159,7 +175,7 @@ Rectangle {
                     height: 30
                     font.pixelSize: MySkin.bodySize
                     text: qsTr("立即恢复")
-                    onClicked: otherPage.restoreFactorySettings()
+                    onClicked: otherPage.askFactoryRestore("")
                 }
             }
         }

@@ -64,6 +64,7 @@ Item {
             functionArea.showMessage(qsTr("请先选择要设置的键"))
             return
         }
+        noteSettingSent()
         functionArea.showMessage(Keyboard.triggleDepthCommand() ? qsTr("设置成功") : qsTr("设置失败"))
     }
 
@@ -72,6 +73,7 @@ Item {
             functionArea.showMessage(qsTr("请先选择要设置的键"))
             return
         }
+        noteSettingSent()
         const ok = Keyboard.setRtModeCommand(Number(rtDownDeepSlider.value).toFixed(2),
                                              Number(rtUpDeepSlider.value).toFixed(2),
                                              deadZone.toFixed(2))

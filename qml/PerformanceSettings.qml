@@ -41,8 +41,10 @@ Item {
                     ignoreCurrentIndexChanged = false
                 }
                 onCurrentIndexChanged: {
-                    if (!ignoreCurrentIndexChanged && currentIndex >= 0)
+                    if (!ignoreCurrentIndexChanged && currentIndex >= 0) {
+                        noteSettingSent()
                         Keyboard.setReportRate(model[currentIndex].value)
+                    }
                 }
             }
         }

@@ -118,8 +118,10 @@ Item {
                 ignoreCurrentIndexChanged = false
             }
             onCurrentIndexChanged: {
-                if (!ignoreCurrentIndexChanged && currentIndex >= 0 && currentIndex < model.length)
+                if (!ignoreCurrentIndexChanged && currentIndex >= 0 && currentIndex < model.length) {
+                    noteSettingSent()
                     Keyboard.setAntiShake(model[currentIndex].value)
+                }
             }
         }
     }

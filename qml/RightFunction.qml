@@ -164,6 +164,30 @@ Item {
         objectName: "myDialog"
     }
 
+    // Asks before something that cannot be undone. `choices` are the buttons, [{name, text}],
+    // cancel last; `then(name)` runs with the one pressed. Escape, a press outside and cancel
+    // run nothing.
+    function ask(text, choices, then) {
+        myConfirm.pending = then
+        myConfirm.content = text
+        myConfirm.choices = choices
+        myConfirm.open()
+    }
+
+    MyMessageDialog {
+        id: myConfirm
+        objectName: "myConfirm"
+
+        property var pending: null
+
+        onChosen: {
+            const then = pending
+            pending = null
+            if (then)
+                then(name)
+        }
+    }
+
     // Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous tab, from wherever the focus
     // is outside a dialog, and leave the focus on that tab.
     function stepTab(step) {

@@ -105,7 +105,44 @@ TestCase {
         return d.visible ? findChild(d.contentItem, "myDialogText").text : ""
     }
 
+    function confirmation() {
+        return item("myConfirm")
+    }
+
+    // The text of the open question; "" when none is open.
+    function question() {
+        const d = confirmation()
+        return d.visible ? findChild(d.contentItem, "myDialogText").text : ""
+    }
+
+    // Presses the answer `name` of the open question, as the user would.
+    function answer(name) {
+        const d = confirmation()
+        tryCompare(d, "opened", true)
+        const button = findChild(d.footer, name)
+        verify(button, "no answer " + name)
+        // The row places its buttons when the dialog's first frame is drawn.
+        waitForRendering(d.contentItem)
+        mouseClick(button)
+    }
+
+    // Leaves the open question unanswered, by Escape or by its cancel button.
+    function dismiss(how, cancelName) {
+        const d = confirmation()
+        tryCompare(d, "opened", true)
+        if (how === "escape") {
+            keyClick(Qt.Key_Escape)
+        } else {
+            waitForRendering(d.contentItem)
+            mouseClick(findChild(d.footer, cancelName))
+        }
+        tryCompare(d, "visible", false)
+    }
+
     function closeDialog() {
+        if (confirmation().visible)
+            keyClick(Qt.Key_Escape)
+        tryCompare(confirmation(), "visible", false)
         const d = dialog()
         if (!d.visible)
             return

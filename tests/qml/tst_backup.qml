@@ -28,7 +28,7 @@ FunctionTestCase {
     function init() {
         closeDialog()
         if (confirmation().visible)
-            mouseClick(menuItem("restoreConfirmCancel"))
+            mouseClick(confirmButton("restoreConfirmCancel"))
         tryCompare(confirmation(), "visible", false)
         TestBoard.setState(freshState)
         TestBoard.clear()
@@ -42,6 +42,14 @@ FunctionTestCase {
 
     function confirmation() {
         return menuItem("restoreConfirm")
+    }
+
+    function confirmButton(name) {
+        const found = findChild(confirmation().footer, name)
+        verify(found, "no button " + name)
+        // The row places its buttons when the dialog's first frame is drawn.
+        waitForRendering(confirmation().contentItem)
+        return found
     }
 
     // Picks a file in one of the column's dialogs as the user would.
@@ -92,13 +100,13 @@ FunctionTestCase {
         choose("btnRestore", "restoreDialog", backupUrl)
         const confirm = confirmation()
         tryCompare(confirm, "visible", true)
-        const text = findChild(confirm.contentItem, "restoreConfirmText").text
+        const text = findChild(confirm.contentItem, "myDialogText").text
         verify(text.startsWith("将按备份恢复以下设置：\nEsc: mode travel -> multi-code, codes none -> 1.0=A\n" + Keyboard.usKeyList[posQ].legend + ": travel 2.00 -> 1.25 mm\nanti-shake low -> high"), text)
         verify(text.endsWith("确定要恢复吗？"), text)
         compare(writes(), [], "nothing is written before the user agrees")
         compare(message(), "")
 
-        mouseClick(menuItem("restoreConfirmOk"))
+        mouseClick(confirmButton("restoreConfirmOk"))
         tryCompare(confirm, "visible", false)
         compare(message(), "恢复配置完成")
         compare(JSON.stringify(TestBoard.state()), JSON.stringify(wanted))
@@ -113,7 +121,7 @@ FunctionTestCase {
         TestBoard.clear()
         choose("btnRestore", "restoreDialog", backupUrl)
         tryCompare(confirmation(), "visible", true)
-        mouseClick(menuItem("restoreConfirmCancel"))
+        mouseClick(confirmButton("restoreConfirmCancel"))
         tryCompare(confirmation(), "visible", false)
         compare(writes(), [])
         compare(message(), "")

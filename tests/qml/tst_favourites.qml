@@ -225,9 +225,52 @@ FunctionTestCase {
         compare(perform(1), summary, "slot 1 keeps the summary from when the tab was opened")
     }
 
+    // Applying asks only when this window sent a setting since the last save or apply.
+    function test_apply_asks_after_a_change_from_this_window_data() {
+        return [{ tag: "escape" }, { tag: "cancel" }]
+    }
+
+    function test_apply_asks_after_a_change_from_this_window(data) {
+        openFavourites()
+        click("btnApply2")
+        closeDialog()
+        click("tabPerformance")
+        clickKey(5)
+        click("btnSetTravel")
+        closeDialog()
+        openFavourites()
+        TestBoard.clear()
+        click("btnApply2")
+        tryCompare(confirmation(), "opened", true)
+        compare(question(), "应用自定义档案2会替换键盘上现在的设置，在本窗口中做的、还没有保存到档案的更改将丢失。")
+        compare(["applyConfirm", "applyCancel"].map(n => findChild(confirmation().footer, n).text), ["应用", "取消"])
+        dismiss(data.tag, "applyCancel")
+        compare(TestBoard.frames(), [], "nothing sent")
+
+        click("btnApply2")
+        answer("applyConfirm")
+        compare(TestBoard.frames(), ["65 02 12", "67"])
+        TestBoard.clear()
+        click("btnApply3")
+        compare(TestBoard.frames(), ["65 03 12", "67"], "no change since: at once")
+        verify(!confirmation().visible)
+    }
+
+    function test_save_clears_the_change() {
+        openFavourites()
+        page.noteSettingSent()
+        click("btnSave2")
+        TestBoard.clear()
+        click("btnApply2")
+        verify(!confirmation().visible)
+        compare(TestBoard.frames(), ["65 02 12", "67"])
+    }
+
     function test_hover_border_takes_the_accent_colour() {
         openFavourites()
         const panel = item("favourite2")
+        mouseMove(item("favourite1"), 20, 30)
+        tryVerify(() => Qt.colorEqual(panel.border.color, "#999"), 1000, "grey before the pointer comes")
         compare(String(panel.border.color), "#999999")
         mouseMove(panel, panel.width / 2, 30)
         tryVerify(() => Qt.colorEqual(panel.border.color, MySkin.bgColor), 1000, "accent while hovered")

@@ -96,9 +96,74 @@ FunctionTestCase {
             Keyboard.saveUserFavourite(n, "<b>perform " + n + "</b>", "adv " + n)
     }
 
-    function test_factory_restore_empties_only_slot_1() {
+    readonly property string factoryQuestion: "恢复出厂设置会清除键盘上的全部设置和 4 个档案。先备份？"
+
+    function factoryRestore() {
+        click("btnFactory")
+        answer("factoryRestore")
+    }
+
+    function test_factory_restore_asks_first() {
+        click("btnFactory")
+        const d = confirmation()
+        tryCompare(d, "opened", true)
+        compare(question(), factoryQuestion)
+        compare(d.title, factoryQuestion, "its accessible name")
+        const answers = ["factoryBackup", "factoryRestore", "factoryCancel"].map(n => findChild(d.footer, n))
+        compare(answers.map(b => b.text), ["备份", "恢复", "取消"])
+        verify(answers[0].activeFocus && answers[0].visualFocus, "the first answer has the focus, framed")
+        compare(TestBoard.frames(), [], "nothing sent while it asks")
+        keyClick(Qt.Key_Escape)
+    }
+
+    function test_factory_restore_left_unanswered_sends_nothing_data() {
+        return [{ tag: "escape" }, { tag: "cancel" }]
+    }
+
+    function test_factory_restore_left_unanswered_sends_nothing(data) {
         storeFourSlots()
         click("btnFactory")
+        dismiss(data.tag, "factoryCancel")
+        compare(TestBoard.frames(), [])
+        compare(message(), "")
+        compare(Keyboard.getUserFavourite(1).perform, "<b>perform 1</b>")
+    }
+
+    // 备份 is the window's own backup; afterwards it asks again, with the backup's outcome, or
+    // as before when no file was chosen.
+    function test_factory_restore_backs_up_first_data() {
+        return [{ tag: "backed up", file: "before-restore.json" }, { tag: "no file chosen", file: "" }]
+    }
+
+    function test_factory_restore_backs_up_first(data) {
+        click("btnFactory")
+        answer("factoryBackup")
+        const backup = findChild(page, "backupDialog")
+        tryCompare(backup, "visible", true)
+        if (data.file !== "") {
+            backup.currentFile = TestBoard.fileUrl(data.file)
+            backup.accept()
+        } else {
+            backup.reject()
+        }
+        // The file dialog is a window of its own; the window manager would give the focus back.
+        window.requestActivate()
+        tryVerify(() => window.active, 2000, "the window active again")
+        tryCompare(confirmation(), "opened", true)
+        if (data.file !== "")
+            compare(question(), "配置已备份到 " + TestBoard.fileUrl(data.file).replace("file://", "") + "\n\n" + factoryQuestion)
+        else
+            compare(question(), factoryQuestion)
+        verify(TestBoard.frames().every(f => f !== "55" && !f.startsWith("80") && !f.startsWith("65")), "the backup only reads")
+        TestBoard.clear()
+        answer("factoryRestore")
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(message(), "恢复出厂设置完成")
+    }
+
+    function test_factory_restore_empties_only_slot_1() {
+        storeFourSlots()
+        factoryRestore()
         compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
         compare(message(), "恢复出厂设置完成")
         const slot1 = Keyboard.getUserFavourite(1)
@@ -114,7 +179,7 @@ FunctionTestCase {
         storeFourSlots()
         verify(TestBoard.setStoreWritable(false))
         try {
-            click("btnFactory")
+            factoryRestore()
         } finally {
             verify(TestBoard.setStoreWritable(true))
         }
@@ -127,7 +192,7 @@ FunctionTestCase {
     function test_failed_factory_restore_leaves_the_store() {
         storeFourSlots()
         TestBoard.failExchange(2)
-        click("btnFactory")
+        factoryRestore()
         compare(message(), "恢复出厂设置错误")
         compare(Keyboard.getUserFavourite(1).perform, "<b>perform 1</b>")
     }

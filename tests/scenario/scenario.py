@@ -85,6 +85,8 @@ MESSAGE_OK = (1008, 670)
 MESSAGE_OK_EDGE = (978, 670)
 MESSAGE_PANEL = (760, 650)
 MESSAGE_COLOUR = "#232324"
+# A question in the same box: its answers right-aligned, 80 wide and 10 apart, cancel last.
+FACTORY_RESTORE_ANSWER = (MESSAGE_OK[0] - 90, MESSAGE_OK[1])
 ACCENT_COLOURS = ("#a32a28", "#d65f5f")
 RING_CENTRE = (418.4, 628.7)
 RING_HANDLE_RADIUS = 220 / 2 - 30 / 2 - 20
@@ -820,6 +822,11 @@ class Scenario:
         stored = self.store_sections()
         self.set_mark()
         self.click_control("btnFactory")
+        # It asks first; 恢复 is the middle answer, beside 取消.
+        self.wait_message("the factory-restore question")
+        if self.new_lines():
+            raise StepFailed("the factory restore sent frames before it was answered")
+        self.click(*FACTORY_RESTORE_ANSWER)
         self.wait_frames("the factory-restore frame", r"^xfer 80 ")
         self.wait_idle()
         self.wait_message("the restore result")
