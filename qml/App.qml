@@ -11,10 +11,29 @@ Window {
     property var readAheadDocuments: []
     property int currentFun: MyFun.Fun.BacklitConfig
 
+    // The size the pages are laid out for. On a screen whose usable area is smaller, the pages
+    // scale down as a whole to fit it, and the window's minimum with them.
+    readonly property int designWidth: 1600
+    readonly property int designHeight: 870
+    // The screen's usable area, less the title bar the window system adds. The offscreen
+    // platform's fixed 800 x 600 is no screen anyone looks at: no limit there.
+    property size screenArea: Qt.platform.pluginName === "offscreen"
+                              ? Qt.size(0, 0)
+                              : Qt.size(Screen.desktopAvailableWidth, Screen.desktopAvailableHeight)
+    readonly property int titleBarAllowance: 40
+    readonly property real screenFit: screenArea.width > 0 && screenArea.height > titleBarAllowance
+                                      ? Math.min(1, screenArea.width / designWidth,
+                                                 (screenArea.height - titleBarAllowance) / designHeight)
+                                      : 1
+    // What the pages are drawn at: they fill the window, never laid out below the design size.
+    readonly property real pageScale: Math.min(1, width / designWidth, height / designHeight)
+    readonly property real pageWidth: width / pageScale
+    readonly property real pageHeight: height / pageScale
+
     visible: true
     title: qsTr("QV Orvanta v1.0.3")
-    minimumWidth: 1600
-    minimumHeight: 870
+    minimumWidth: Math.floor(designWidth * screenFit)
+    minimumHeight: Math.floor(designHeight * screenFit)
     // Opens at its minimum, as Windows and X give a window without a size of its own.
     width: minimumWidth
     height: minimumHeight
@@ -46,6 +65,14 @@ Window {
         objectName: "myLoader"
         anchors.centerIn: parent
         sourceComponent: myWindow.currentPage
+        // Pointer positions map through it too: every control is hit where it is drawn.
+        scale: myWindow.pageScale
+    }
+
+    Binding {
+        target: MySkin
+        property: "pageScale"
+        value: myWindow.pageScale
     }
 
     Component {

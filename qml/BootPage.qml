@@ -6,8 +6,8 @@ Rectangle {
     id: boot
     objectName: "bootPage"
 
-    width: myWindow.width
-    height: myWindow.height
+    width: myWindow.pageWidth
+    height: myWindow.pageHeight
     anchors.centerIn: parent
     color: MySkin.pageBackground
 

@@ -20,8 +20,8 @@ Item {
         changedSinceProfile = true
     }
 
-    width: myWindow.width
-    height: myWindow.height
+    width: myWindow.pageWidth
+    height: myWindow.pageHeight
     anchors.centerIn: parent
 
     // Clears every frame, current mark and travel text on screen; sends nothing.

@@ -54,7 +54,7 @@ Item {
         y: keyButton.keyY + 1
         color: "lightgray"
         // The application's face, small enough to leave the keycap's legend readable.
-        font.pixelSize: Math.round(Math.min(keyButton.keyH, keyButton.keyW + 6) * 0.27)
+        font.pixelSize: MySkin.legible(Math.round(Math.min(keyButton.keyH, keyButton.keyW + 6) * 0.27))
         text: keyButton.touchValue === "0" ? "" : keyButton.touchValue
     }
 

@@ -56,11 +56,21 @@ QtObject {
     readonly property color checkBorder: "gray"
     readonly property color checkFace: "white"
 
+    // How much the window scales its pages down to fit a small screen (1: not at all).
+    property real pageScale: 1
+    // No text is drawn smaller than this many screen pixels, however far the pages scale down.
+    readonly property int smallestText: 9
+
+    // A text size in page pixels, raised where the page's scale would draw it too small.
+    function legible(size) {
+        return Math.max(size, Math.ceil(smallestText / pageScale))
+    }
+
     // Text sizes in pixels.
-    readonly property int captionSize: 12
-    readonly property int detailSize: 13
-    readonly property int bodySize: 14
-    readonly property int titleSize: 16
-    readonly property int headingSize: 18
-    readonly property int displaySize: 24
+    readonly property int captionSize: legible(12)
+    readonly property int detailSize: legible(13)
+    readonly property int bodySize: legible(14)
+    readonly property int titleSize: legible(16)
+    readonly property int headingSize: legible(18)
+    readonly property int displaySize: legible(24)
 }

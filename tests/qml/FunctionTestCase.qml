@@ -16,9 +16,10 @@ TestCase {
     readonly property bool fullSize: TestBoard.model() === "NR22A"
     readonly property int keyCount: fullSize ? 104 : 68
 
-    function openWindow() {
+    // properties: set on the window as it is made (the screen's area, say).
+    function openWindow(properties) {
         const component = Qt.createComponent("qrc:/App.qml")
-        window = component.createObject(null)
+        window = component.createObject(null, properties || {})
         verify(window, component.errorString())
         page = findChild(window.contentItem, "mainPage")
         verify(page, "the main page")
