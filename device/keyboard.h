@@ -71,6 +71,9 @@ public:
     Q_INVOKABLE bool updateFirmware(QString filePath, int pid);
     // Why the last update failed, in the flasher's words; empty after a success.
     Q_INVOKABLE QString firmwareUpdateError() const;
+    // What the flasher reads in an image before writing it: {ok, productId, model (empty for
+    // a product no model has), version; or ok false and error, in the flasher's words}.
+    Q_INVOKABLE QVariantMap firmwareImageInfo(QString filePath);
     Q_INVOKABLE void myFunction(QString msg);
 
     // Where accepted values the board cannot report are noted (none: not noted). The caller

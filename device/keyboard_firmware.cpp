@@ -4,12 +4,14 @@
 #include "device/transport/commandcycle.h"
 #include "device/flasherlookup.h"
 #include "device/protocol/logging.h"
+#include "device/protocol/models.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -94,6 +96,43 @@ bool Keyboard::updateFirmware(QString filePath, int pid)
 {
     m_firmwareUpdateError = runFlasher(localPath(filePath), pid);
     return m_firmwareUpdateError.isEmpty();
+}
+
+QVariantMap Keyboard::firmwareImageInfo(QString filePath)
+{
+    const QString program = firmware::locateFlasher(QCoreApplication::applicationDirPath());
+    if (program.isEmpty())
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("could not start the flashing program")}};
+    const QString path = localPath(filePath);
+    QProcess flasher;
+    flasher.start(program, {QStringLiteral("--info"), path}, QIODevice::ReadOnly);
+    // It reads one header and checks the payload: a moment, unless something is wrong.
+    if (!flasher.waitForFinished(10000)) {
+        flasher.kill();
+        flasher.waitForFinished();
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), QStringLiteral("the flashing program did not answer")}};
+    }
+    const QString out = QString::fromLocal8Bit(flasher.readAllStandardOutput());
+    // "<path>: vendor 0x0f39, product 0x0d68, version V1.0.4, 32768 bytes, CRC-32 0x…"; the
+    // version has its spaces and controls as %XX.
+    static const QRegularExpression header(QStringLiteral(", product 0x([0-9a-f]{4}), version (\\S+), \\d+ bytes, CRC-32 0x[0-9a-f]{8}$"));
+    const QRegularExpressionMatch m = header.match(out.trimmed());
+    if (flasher.exitStatus() != QProcess::NormalExit || flasher.exitCode() != 0 || !m.hasMatch()) {
+        // "RO_USB_FD: <path>: <reason>"
+        QString reason = QString::fromLocal8Bit(flasher.readAllStandardError()).trimmed();
+        const QString prefix = QStringLiteral("RO_USB_FD: %1: ").arg(path);
+        if (reason.startsWith(prefix))
+            reason = reason.mid(prefix.size());
+        if (reason.isEmpty())
+            reason = QStringLiteral("the flashing program cannot read the image");
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), reason}};
+    }
+    const quint32 pid = m.captured(1).toUInt(nullptr, 16);
+    const models::BoardModel *model = models::byPid(pid);
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("productId"), int(pid)},
+            {QStringLiteral("model"), model ? QString::fromLatin1(model->name) : QString()},
+            {QStringLiteral("version"), QUrl::fromPercentEncoding(m.captured(2).toLatin1())}};
 }
 
 QString Keyboard::runFlasher(const QString &imagePath, int pid)

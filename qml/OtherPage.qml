@@ -9,12 +9,49 @@ Rectangle {
     id: otherPage
     objectName: "otherPage"
 
+    // Writing firmware replaces what the board runs: it asks first, naming the board, the
+    // version it has and the one in the file, and warns not to unplug it meanwhile.
+    function askUpdate(file) {
+        const image = Keyboard.firmwareImageInfo(String(file))
+        const inFile = !image.ok ? qsTr("文件：无法读取其型号和版本")
+                                 : qsTr("文件：%1 的固件 %2").arg(image.model !== "" ? image.model : "0x" + image.productId.toString(16).padStart(4, "0"))
+                                                               .arg(image.version)
+        const text = [qsTr("键盘：%1，现在的版本 %2").arg(Keyboard.mode).arg(txtFirmwareVer.text),
+                      inFile,
+                      qsTr("更新期间请勿拔出键盘。")].join("\n")
+        functionArea.ask(text,
+                         [{ name: "updateConfirm", text: qsTr("更新") },
+                          { name: "updateCancel", text: qsTr("取消") }],
+                         function (choice) {
+                             if (choice === "updateConfirm")
+                                 otherPage.updateFirmware(file)
+                         })
+    }
+
+    // Reads of the version after an update that found no board yet.
+    property int versionReads: 0
+    readonly property int maxVersionReads: 3
+
+    // The outcome, with the version the board reports once it is back.
+    function readVersionAfterUpdate() {
+        const version = Keyboard.getFirmwareVer()
+        if (version !== "") {
+            txtFirmwareVer.text = version
+            functionArea.showMessage(qsTr("固件更新成功") + "\n" + qsTr("现在的版本：%1").arg(version))
+        } else if (++versionReads < maxVersionReads) {
+            delayTimer.start()
+        } else {
+            functionArea.showMessage(qsTr("固件更新成功") + "\n" + qsTr("键盘还没有重新连接，未能读取新的版本。"))
+        }
+    }
+
     function updateFirmware(file) {
         // The flasher aims the image at this identifier, so it must be the board attached now.
         const flag = Keyboard.updateFirmware(String(file), Keyboard.pid)
         console.log(Diagnostics.ui, "flag:", flag)
         if (flag) {
-            functionArea.showMessage(qsTr("固件更新成功"))
+            // The outcome waits for the board to come back, so that it can say what it runs.
+            versionReads = 0
             delayTimer.start()
         } else {
             functionArea.showMessage(qsTr("固件更新失败：%1").arg(Keyboard.firmwareUpdateError()))
@@ -115,7 +152,7 @@ Rectangle {
                     title: qsTr("请选择要更新的固件文件")
                     nameFilters: [qsTr("bin files(*.bin)")]
                     fileMode: Platform.FileDialog.OpenFile
-                    onAccepted: otherPage.updateFirmware(currentFile)
+                    onAccepted: otherPage.askUpdate(currentFile)
                 }
 
                 Timer {
@@ -123,7 +160,7 @@ Rectangle {
                     objectName: "delayTimer"
                     interval: 5000
                     repeat: false
-                    onTriggered: txtFirmwareVer.text = Keyboard.getFirmwareVer()
+                    onTriggered: otherPage.readVersionAfterUpdate()
                 }
 
                 UpdateWorkerThread {

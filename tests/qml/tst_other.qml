@@ -31,6 +31,8 @@ FunctionTestCase {
     }
 
     function init() {
+        // An update's version read, still to come, would open its message in the next test.
+        item("delayTimer").stop()
         closeDialog()
         TestBoard.setState(freshState)
         click("tabOther")
@@ -51,8 +53,9 @@ FunctionTestCase {
         return "file://" + firmwareDir + name
     }
 
-    // Chooses a file in the update's file dialog as the user would, and accepts it.
-    function update(name) {
+    // Chooses a file in the update's file dialog as the user would, and accepts it; the
+    // question that follows is left open.
+    function chooseImage(name) {
         click("btnUpdate")
         const dialog = item("fileDialog")
         tryCompare(dialog, "visible", true)
@@ -62,6 +65,39 @@ FunctionTestCase {
         TestBoard.clear()
         dialog.accept()
         tryCompare(dialog, "visible", false)
+        tryCompare(confirmation(), "opened", true)
+    }
+
+    function update(name) {
+        chooseImage(name)
+        answer("updateConfirm")
+    }
+
+    // Before anything is written it names the board, its version and the file's; unanswered it
+    // runs nothing.
+    function test_update_asks_first_data() {
+        const model = TestBoard.model()
+        const other = model === "NR22A" ? "TX11A" : "NR22A"
+        return [
+            { tag: "escape", file: model + "-" + sampleVersion + ".bin", inFile: "文件：" + model + " 的固件 " + sampleVersion },
+            { tag: "cancel, image for another board", file: other + "-" + sampleVersion + ".bin", inFile: "文件：" + other + " 的固件 " + sampleVersion },
+            { tag: "cancel, damaged image", file: "corrupt.bin", inFile: "文件：无法读取其型号和版本" },
+        ]
+    }
+
+    function test_update_asks_first(data) {
+        chooseImage(data.file)
+        compare(question(), "键盘：" + TestBoard.model() + "，现在的版本 " + version() + "\n" + data.inFile + "\n更新期间请勿拔出键盘。")
+        compare(["updateConfirm", "updateCancel"].map(n => findChild(confirmation().footer, n).text), ["更新", "取消"])
+        // The file dialog is a window of its own; the window manager would give the focus back.
+        window.requestActivate()
+        tryVerify(() => window.activeFocusItem === findChild(confirmation().footer, "updateConfirm"), 2000,
+                  "the window active again, the focus on the first answer")
+        dismiss(data.tag === "escape" ? "escape" : "cancel", "updateCancel")
+        compare(TestBoard.lines().filter(l => !l.startsWith("find -> ")), [])
+        verify(TestBoard.messages().indexOf("flag: true") < 0 && TestBoard.messages().indexOf("flag: false") < 0,
+               "the flasher did not run")
+        compare(message(), "")
     }
 
     function test_version_read_at_creation_and_on_refresh() {
@@ -213,8 +249,9 @@ FunctionTestCase {
         verify(delayTimer.running)
         compare([delayTimer.interval, delayTimer.repeat], [5000, false])
         compare(version(), before, "not at once")
+        compare(message(), "", "the outcome waits for the board to be back")
         tryVerify(() => version() === sampleVersion, 8000, "the version read again after the delay")
-        compare(message(), "固件更新成功")
+        compare(message(), "固件更新成功\n现在的版本：" + sampleVersion, "the outcome names the version now")
     }
 
     function test_failed_updates_change_nothing_data() {
@@ -254,7 +291,9 @@ FunctionTestCase {
         } finally {
             TestBoard.setPlugged(true)
         }
-        compare(message(), "固件更新成功", "the identifier of the board found before")
+        tryCompare(item("myDialog"), "visible", true, 8000)
+        // The flasher flashed a board of its own: the attached one still reports its version.
+        compare(message(), "固件更新成功\n现在的版本：" + freshState.version, "the identifier of the board found before")
         closeDialog()
         click("tabPerformance")
         clickKey(5)

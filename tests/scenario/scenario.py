@@ -87,6 +87,7 @@ MESSAGE_PANEL = (760, 650)
 MESSAGE_COLOUR = "#232324"
 # A question in the same box: its answers right-aligned, 80 wide and 10 apart, cancel last.
 FACTORY_RESTORE_ANSWER = (MESSAGE_OK[0] - 90, MESSAGE_OK[1])
+UPDATE_ANSWER = (MESSAGE_OK[0] - 90, MESSAGE_OK[1])
 ACCENT_COLOURS = ("#a32a28", "#d65f5f")
 RING_CENTRE = (418.4, 628.7)
 RING_HANDLE_RADIUS = 220 / 2 - 30 / 2 - 20
@@ -769,6 +770,7 @@ class Scenario:
         self.set_mark()
         seen = self.app_output().count("flag: ")
         self.choose_file(os.path.join(self.args.firmware_dir, "TX11A-V1.0.4.bin"))
+        self.answer_update(seen)
         self.wait_flag("true", seen)
         ended = time.time()
         self.wait_message("the update's outcome")
@@ -784,11 +786,19 @@ class Scenario:
         if waited < 3.5:
             raise StepFailed("the version was read %.1f s after the update, not about 5 s" % waited)
 
+    def answer_update(self, seen):
+        """The update asks first, naming the versions; 更新 is the first answer, beside 取消."""
+        self.wait_message("the update's question")
+        if self.app_output().count("flag: ") > seen:
+            raise StepFailed("the flasher ran before the update was answered")
+        self.click(*UPDATE_ANSWER)
+
     def firmware_corrupt(self):
         before = self.board()
         self.set_mark()
         seen = self.app_output().count("flag: ")
         self.choose_file(os.path.join(self.args.firmware_dir, "corrupt.bin"))
+        self.answer_update(seen)
         self.wait_flag("false", seen)
         self.wait_message("the update's failure")
         self.close_message()
