@@ -1,3 +1,4 @@
+#include "app/accessibility.h"
 #include "app/fileicon.h"
 #include "app/language.h"
 #include "app/options.h"
@@ -74,6 +75,7 @@ int main(int argc, char *argv[])
     auto translator = setUpInterface([theKeyboard] { return theKeyboard; }, language);
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
+    installAccessibleEnabledState(*engine);
 
     // Created and wired, never started: nothing in the program asks it to work.
     auto *worker = new AdjustAxoplastWorker;

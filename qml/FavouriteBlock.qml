@@ -26,7 +26,7 @@ Item {
     height: implicitHeight
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: text === notSet ? qsTr("未设定") : text
+    Accessible.name: text === notSet ? qsTr("未设定") : shown.getText(0, shown.length)
 
     TextEdit {
         id: shown

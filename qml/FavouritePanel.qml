@@ -104,6 +104,7 @@ Rectangle {
                 height: 30
                 font.pixelSize: MySkin.bodySize
                 text: qsTr("保存")
+                Accessible.name: text + " " + panel.title
                 onClicked: panel.save()
             }
 
@@ -113,6 +114,7 @@ Rectangle {
                 height: 30
                 font.pixelSize: MySkin.bodySize
                 text: qsTr("应用")
+                Accessible.name: text + " " + panel.title
                 onClicked: panel.askApply()
             }
         }

@@ -7,7 +7,8 @@ import QtQuick.Templates 2.15 as T
 // clear the previous choice before the new one is applied.
 // On the template rather than the default style: every part is drawn here, so the style's
 // own layer would only cost start-up time. Sizes and paddings are the default style's.
-T.Button {
+// A radio button to a screen reader: one effect of thirteen, choosing it unchecks the others.
+T.RadioButton {
     id: control
 
     property string borderColor: MySkin.line
@@ -26,6 +27,8 @@ T.Button {
 
     checkable: isCheckable
     checked: isChecked
+    // The panel's button group keeps one checked.
+    autoExclusive: false
     Accessible.name: text
 
     // Return and Enter act as Space does: a click, which toggles a checkable control first.

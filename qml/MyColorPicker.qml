@@ -26,6 +26,11 @@ Item {
     height: width
     Accessible.role: Accessible.Dial
     Accessible.name: qsTr("颜色")
+    Accessible.description: pickerColor === "" ? "" : Common.rgb2Hex(pickerColor)
+    // The hue under the handle in degrees, as a screen reader's value interface reads it.
+    readonly property int value: Math.round(angle * 180 / Math.PI + 180) % 360
+    readonly property int minimumValue: 0
+    readonly property int maximumValue: 359
     activeFocusOnTab: true
 
     // The arrows turn the handle round the ring, 5 degrees a press (Page Up and Down 45).

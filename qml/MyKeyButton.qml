@@ -84,7 +84,7 @@ Item {
         Accessible.name: keyButton.spokenName
         Accessible.checkable: true
         Accessible.checked: keyButton.isSelected
-        Accessible.onPressAction: keyButton.activate()
+        Accessible.onPressAction: if (enabled) keyButton.activate()
         onClicked: keyButton.activate()
     }
 }

@@ -12,6 +12,8 @@ ComboBox {
     height: 30
     textRole: "text"
     font.pixelSize: MySkin.bodySize
+    // The entry shown, for a screen reader.
+    Accessible.description: displayText
 
     contentItem: Text {
         leftPadding: 10

@@ -53,7 +53,8 @@ T.TabButton {
     }
 
     // A screen reader's activate: what Space does.
-    Accessible.onPressAction: activate()
+    Accessible.onPressAction: if (enabled) activate()
+    Accessible.selected: checked
 
     Keys.onLeftPressed: moveFocus(mirrored ? 1 : -1)
     Keys.onRightPressed: moveFocus(mirrored ? -1 : 1)

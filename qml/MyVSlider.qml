@@ -41,6 +41,9 @@ T.Slider {
     orientation: Qt.Vertical
     from: maxValue
     to: minValue
+    // The range as a screen reader's value interface reads it.
+    readonly property real minimumValue: Math.min(from, to)
+    readonly property real maximumValue: Math.max(from, to)
     stepSize: step
     value: currentValue
 

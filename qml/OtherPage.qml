@@ -189,6 +189,7 @@ Rectangle {
                     height: 30
                     font.pixelSize: MySkin.bodySize
                     text: qsTr("立即复位")
+                    Accessible.name: qsTr("恢复到普通模式") + " " + text
                     onClicked: functionArea.showMessage(Keyboard.reset() ? qsTr("复位设置完成") : qsTr("复位设置错误"))
                 }
             }
@@ -212,6 +213,7 @@ Rectangle {
                     height: 30
                     font.pixelSize: MySkin.bodySize
                     text: qsTr("立即恢复")
+                    Accessible.name: qsTr("恢复到出厂设置") + " " + text
                     onClicked: otherPage.askFactoryRestore("")
                 }
             }

@@ -120,6 +120,7 @@ Item {
                 height: 30
                 font.pixelSize: MySkin.bodySize
                 text: qsTr("设置")
+                Accessible.name: qsTr("%1（%2）").arg(text).arg(qsTr("快速触发"))
                 onClicked: performancePage.setRapidTrigger()
             }
         }

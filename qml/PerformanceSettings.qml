@@ -96,6 +96,7 @@ Item {
                 visible: false
                 font.pixelSize: MySkin.bodySize
                 text: qsTr("全键选中")
+                Accessible.name: qsTr("%1（%2）").arg(text).arg(qsTr("轴体校准"))
                 onClicked: performancePage.selectAllKeys(checked)
             }
 

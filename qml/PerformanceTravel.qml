@@ -90,6 +90,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             font.pixelSize: MySkin.bodySize
             text: qsTr("全键选中")
+            Accessible.name: qsTr("%1（%2）").arg(text).arg(qsTr("设置触发键程"))
             onClicked: performancePage.selectAllKeys(checked)
         }
 
@@ -135,6 +136,7 @@ Item {
         height: 30
         font.pixelSize: MySkin.bodySize
         text: qsTr("设置")
+        Accessible.name: qsTr("%1（%2）").arg(text).arg(qsTr("设置触发键程"))
         onClicked: performancePage.setTravels()
     }
 }

@@ -205,7 +205,8 @@ Item {
     }
 
     Shortcut {
-        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab"]
+        // X11 sends Ctrl+Shift+Tab as Backtab with both modifiers.
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
         onActivated: functionArea.stepTab(-1)
     }
 

@@ -32,19 +32,21 @@ TIMEOUT = 20.0 * TIME_SCALE
 TABS = ["灯效设定", "性能", "高级配置", "用户喜好", "其它设置"]
 # What each page must offer, as (role, name).
 PAGES = {
-    "lighting": [("dial", "颜色"), ("check box", "没有效果"), ("check box", "爆炸"),
+    "lighting": [("dial", "颜色"), ("radio button", "没有效果"), ("radio button", "爆炸"),
                  ("slider", "亮度"), ("slider", "速度")],
     "performance": [("image", "轴体图片仅供参考"), ("slider", "设置触发键程"),
-                    ("push button", "设置触发键程"), ("check box", "全键选中"),
-                    ("combo box", "防抖等级"), ("push button", "设置"), ("check box", "快速触发"),
+                    ("push button", "设置触发键程"), ("check box", "全键选中（设置触发键程）"),
+                    ("combo box", "防抖等级"), ("push button", "设置（设置触发键程）"),
+                    ("push button", "设置（快速触发）"), ("check box", "全键选中（轴体校准）"),
+                    ("check box", "快速触发"),
                     ("slider", "按下（触发）"), ("slider", "抬起（重置）"), ("combo box", "轮询率"),
                     ("check box", "轴体校准")],
     "advanced": [("push button", "下载"), ("push button", "新建")]
                 + [("text", "键码 %d" % k) for k in range(1, 7)]
                 + [("push button", "A"), ("push button", "Esc")],
-    "favourites": [("push button", "保存"), ("push button", "应用")],
+    "favourites": [("push button", "%s 自定义档案%d" % (verb, n)) for n in range(1, 5) for verb in ("保存", "应用")],
     "other": [("label", "固件版本"), ("push button", "手动更新"), ("push button", "刷新"),
-              ("push button", "立即复位"), ("push button", "立即恢复")],
+              ("push button", "恢复到普通模式 立即复位"), ("push button", "恢复到出厂设置 立即恢复")],
 }
 # Roles of controls, which must all carry a name.
 CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "slider", "dial",
@@ -131,8 +133,9 @@ def outer(args):
 class Tree:
     def __init__(self, args):
         self.args = args
+        self.trace = os.path.join(args.work, "trace.txt")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-                   ORVANTA_BOARD_STATE=os.path.join(args.work, "flash.json"),
+                   ORVANTA_BOARD_STATE=os.path.join(args.work, "flash.json"), ORVANTA_TRACE=self.trace,
                    # The texts checked are the Chinese ones.
                    LC_ALL="C.UTF-8", LANGUAGE="")
         self.log = open(os.path.join(args.work, "app.log"), "w")
@@ -206,11 +209,111 @@ class Tree:
         self.root = self.wait_for("the program in the accessible tree", self.application)
         # The key view registers its buttons with the main page; the pages follow the first frame.
         nodes = self.wait_for("the last page's controls",
-                              lambda: (lambda n: n if self.find("push button", "立即恢复", n) else None)(self.nodes()))
+                              lambda: (lambda n: n if self.find("push button", "恢复到出厂设置 立即恢复", n) else None)(self.nodes()))
         self.check_tabs(nodes)
         self.check_pages(nodes)
+        self.check_values(nodes)
         self.check_keys(nodes)
+        self.check_disabled()
         self.check_announcements()
+        self.check_question()
+
+    # ------------------------------------------------------------------ states and values
+    def states(self, node):
+        st = node.get_state_set()
+        return {name for name in ("ENABLED", "SENSITIVE", "SELECTED", "CHECKED", "FOCUSED", "FOCUSABLE")
+                if st.contains(getattr(self.Atspi.StateType, name))}
+
+    def enabled(self, node):
+        return {"ENABLED", "SENSITIVE"} <= self.states(node)
+
+    def writes(self):
+        """The frames sent since the program started, but the reads."""
+        try:
+            with open(self.trace, encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return []
+        reads = ("xfer 66", "xfer 67", "xfer 59 00", "xfer 60 00", "xfer 68 ", "xfer 62 00")
+        return [l for l in lines if l.startswith("xfer ") and not l.startswith(reads)]
+
+    def check_values(self, nodes):
+        V = self.Atspi.Value
+        maximum = "3.8" if self.args.model == "NR22A" else "3.5"
+        want = {("slider", "设置触发键程"): ("0.1", maximum), ("slider", "亮度"): ("0", "6"),
+                ("slider", "速度"): ("0", "100"), ("dial", "颜色"): ("0", "359")}
+        for (role, name), (low, high) in want.items():
+            node = self.find(role, name, nodes)
+            got = ("%g" % V.get_minimum_value(node), "%g" % V.get_maximum_value(node))
+            if got != (low, high):
+                raise Failed("%s %s ranges %s..%s, not %s..%s" % (role, name, got[0], got[1], low, high))
+        if "%g" % V.get_current_value(self.find("slider", "亮度", nodes)) != "3":
+            raise Failed("the brightness slider does not read its value 3")
+        for name, entry in (("防抖等级", "低"), ("轮询率", "1K")):
+            box = self.find("combo box", name, nodes)
+            if box.get_description() != entry:
+                raise Failed("list box %s reads %r, not its entry %s" % (name, box.get_description(), entry))
+        marked = [n for _, r, n, _ in nodes if "<" in n and ">" in n]
+        if marked:
+            raise Failed("names with markup: %s" % marked[:3])
+        current = [n for node, r, n, _ in nodes if r == "page tab" and "SELECTED" in self.states(node)]
+        want_tab = "性能" if self.args.model == "NR22A" else "灯效设定"
+        if current != [want_tab]:
+            raise Failed("the selected tabs are %s, not [%s]" % (current, want_tab))
+
+    def check_disabled(self):
+        """What the pointer cannot use is disabled to a screen reader too, and does nothing."""
+        if self.args.model == "NR22A":
+            # No lighting on this board: its tab and page are disabled and send nothing.
+            tab = self.find("page tab", "灯效设定")
+            slider = self.find("slider", "亮度")
+            for node, what in ((tab, "the lighting tab"), (slider, "the brightness slider"),
+                               (self.find("radio button", "全亮"), "the effect 全亮")):
+                if self.enabled(node):
+                    raise Failed("%s reads as enabled on the NR22A" % what)
+            before = self.writes()
+            n = self.Atspi.Action.get_n_actions(tab)
+            for i in range(n):
+                self.Atspi.Action.do_action(tab, i)
+            self.Atspi.Value.set_current_value(slider, 6)
+            time.sleep(1)
+            if "SELECTED" in self.states(tab):
+                raise Failed("the disabled lighting tab opened through the screen reader")
+            if self.writes() != before:
+                raise Failed("a disabled control sent %s" % self.writes()[len(before):])
+        # Rapid trigger disables the travel column.
+        self.press(self.find("page tab", "性能"), "the performance tab")
+        rt = self.wait_for("the rapid-trigger box", lambda: self.find("check box", "快速触发"))
+        self.press(rt, "the rapid-trigger box")
+        travel_set = self.wait_for("the travel column disabled",
+                                   lambda: (lambda n: n if n is not None and not self.enabled(n) else None)(
+                                       self.find("push button", "设置（设置触发键程）")))
+        if self.Atspi.Action.get_n_actions(travel_set) != 0:
+            raise Failed("the disabled travel 设置 still offers actions")
+        if self.enabled(self.find("slider", "设置触发键程")):
+            raise Failed("the travel slider reads as enabled while rapid trigger is on")
+        self.press(rt, "the rapid-trigger box")
+        self.wait_for("the travel column enabled again",
+                      lambda: self.enabled(self.find("push button", "设置（设置触发键程）")))
+
+    def check_question(self):
+        """The factory restore asks first: a named dialog with the focus on its first answer."""
+        self.press(self.find("push button", "其它设置") or self.find("page tab", "其它设置"), "the other-settings tab")
+        before = self.writes()
+        self.press(self.find("push button", "恢复到出厂设置 立即恢复"), "立即恢复")
+        question = "恢复出厂设置会清除键盘上的全部设置和 4 个档案。先备份？"
+        dialog = self.wait_for("the factory-restore question", lambda: self.find("dialog", question))
+        focused = self.wait_for("the focus on an answer", lambda: [
+            n for node, r, n, _ in self.walk(dialog) if r == "push button" and "FOCUSED" in self.states(node)])
+        if focused != ["备份"]:
+            raise Failed("the question's focus is on %s, not 备份" % focused)
+        rows = [n for _, r, n, _ in self.nodes() if r == "page tab list"]
+        if len(rows) != 1:
+            raise Failed("%d page tab lists while the question is open: a button row reads as one" % len(rows))
+        self.press(self.find("push button", "取消"), "取消")
+        self.wait_for("the question closed", lambda: not self.find("dialog", question))
+        if self.writes() != before:
+            raise Failed("取消 sent %s" % self.writes()[len(before):])
 
     def check_tabs(self, nodes):
         lists = [i for i, (_, role, _, _) in enumerate(nodes) if role == "page tab list"]
@@ -262,8 +365,7 @@ class Tree:
         view, _ = self.key_view(self.nodes())
         self.wait_for("key A announced as selected",
                       lambda: self.find("push button", "A, 已选中, 2.00 mm"))
-        # The travel set's button: the first "设置" is the travel column's.
-        self.press(self.find("push button", "设置"), "设置")
+        self.press(self.find("push button", "设置（设置触发键程）"), "the travel column's 设置")
         dialog = self.wait_for("the message dialog in the tree", lambda: self.find("dialog", "设置成功"))
         states = dialog.get_state_set()
         if not states.contains(self.Atspi.StateType.SHOWING):
