@@ -237,6 +237,16 @@ Item {
                 contentHeight: effectGrid.height
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
+
+                // Scrolls `item` into sight, as the keyboard focus moving to it asks.
+                function showItem(item) {
+                    const top = item.mapToItem(contentItem, 0, 0).y
+                    const margin = 10
+                    if (top - margin < contentY)
+                        contentY = Math.max(0, top - margin)
+                    else if (top + item.height + margin > contentY + height)
+                        contentY = Math.max(0, Math.min(contentHeight - height, top + item.height + margin - height))
+                }
                 ScrollBar.vertical: MyScrollBar {
                     Accessible.name: qsTr("按键灯效")
                 }
@@ -266,6 +276,7 @@ Item {
                             isChecked: index === 0
                             ButtonGroup.group: effectGroup
 
+                            onActiveFocusChanged: if (activeFocus) effectArea.showItem(this)
                             onCancelChecked: root.cancelAllEffects()
                             onClicked: root.applyEffect(index)
                         }

@@ -205,8 +205,7 @@ Item {
     }
 
     Shortcut {
-        // X11 sends Ctrl+Shift+Tab as Backtab with both modifiers.
-        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
+        sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab"]
         onActivated: functionArea.stepTab(-1)
     }
 

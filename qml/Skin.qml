@@ -39,6 +39,8 @@ QtObject {
 
     // Keyboard focus: the frame around the focused control and the key view's key cursor.
     readonly property color focusFrame: bgColor
+    // A light ring round the frame, so that it shows on red faces (keys, buttons, tabs) too.
+    readonly property color focusRing: "#F2F2F2"
 
     // Key frames: selected keys, and the one key a click has just made current.
     readonly property color selection: "orange"

@@ -191,6 +191,16 @@ Item {
         border.width: 2
         border.color: MySkin.focusFrame
         visible: view.activeFocus
+
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -2
+            radius: parent.radius + 2
+            color: "transparent"
+            border.width: 2
+            border.color: MySkin.focusRing
+        }
     }
 
     Component.onCompleted: {

@@ -83,7 +83,43 @@ FunctionTestCase {
             const frame = focusFrame(expected)
             verify(frame && frame.visible, name + " shows the focus frame")
             compare(String(frame.border.color), String(MySkin.bgColor))
+            // The light ring shows the frame on red faces, the accent alone would not.
+            compare(String(findChild(frame, "focusRing").border.color), String(MySkin.focusRing))
         }
+    }
+
+    // The ring round the focus frame stands out from every red face a frame is drawn on.
+    function test_focus_ring_shows_on_red_faces() {
+        const luminance = function (c) {
+            const lin = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+        }
+        const contrast = (a, b) => (Math.max(luminance(a), luminance(b)) + 0.05) / (Math.min(luminance(a), luminance(b)) + 0.05)
+        for (const face of [MySkin.bgColor, MySkin.hover, MySkin.tabChecked, MySkin.currentMark, MySkin.pageBackground])
+            verify(contrast(MySkin.focusRing, face) >= 3, "ring against " + face + ": " + contrast(MySkin.focusRing, face))
+    }
+
+    // Focus moved to an effect below the fold scrolls it into sight.
+    function test_focus_scrolls_effect_into_view() {
+        if (fullSize)
+            skip("no lighting on the NR22A")
+        click("tabLighting")
+        const area = item("effectArea")
+        area.contentY = 0
+        const last = item("lampEffect12")
+        const shown = () => {
+            const y = last.mapToItem(area, 0, 0).y
+            return y >= 0 && y + last.height <= area.height
+        }
+        verify(!shown(), "the 13th effect starts below the fold")
+        item("lampEffect10").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Tab)
+        compare(focused(), last)
+        verify(shown(), "scrolled into sight")
+        last.forceActiveFocus(Qt.TabFocusReason)
+        item("lampEffect0").forceActiveFocus(Qt.TabFocusReason)
+        compare(area.contentY, 0, "and back up for the first")
     }
 
     // Arrows move between the enabled tabs, wrapping; Ctrl+Tab and Ctrl+Shift+Tab do so from
@@ -110,7 +146,8 @@ FunctionTestCase {
         verify(next.checked)
         compare(window.currentFun, fullSize ? MyFun.Fun.AdvancedConfig : MyFun.Fun.TouchConfig)
         verify(TestBoard.frames().some(f => f.startsWith("67")), "the tab read the travels")
-        keyClick(Qt.Key_Tab, Qt.ControlModifier | Qt.ShiftModifier)
+        // As X11 sends Ctrl+Shift+Tab: Backtab with both modifiers.
+        keyClick(Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier)
         compare(focused(), tab)
         verify(tab.checked)
     }
