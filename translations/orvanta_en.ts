@@ -235,6 +235,14 @@
         <source>设置失败</source>
         <translation>The keyboard did not take the settings</translation>
     </message>
+    <message>
+        <source>应用%1会替换键盘上现在的设置，在本窗口中做的、还没有保存到档案的更改将丢失。</source>
+        <translation>Applying %1 replaces the keyboard&apos;s current settings: changes made in this window and not saved to a profile will be lost.</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>FavouritesPage</name>
@@ -444,6 +452,50 @@
         <source>固件更新失败：%1</source>
         <translation>Firmware update failed: %1</translation>
     </message>
+    <message>
+        <source>文件：无法读取其型号和版本</source>
+        <translation>File: its model and version cannot be read</translation>
+    </message>
+    <message>
+        <source>文件：%1 的固件 %2</source>
+        <translation>File: %1 firmware %2</translation>
+    </message>
+    <message>
+        <source>键盘：%1，现在的版本 %2</source>
+        <translation>Keyboard: %1, firmware %2 now</translation>
+    </message>
+    <message>
+        <source>更新期间请勿拔出键盘。</source>
+        <translation>Do not unplug the keyboard during the update.</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>现在的版本：%1</source>
+        <translation>Firmware version now: %1</translation>
+    </message>
+    <message>
+        <source>键盘还没有重新连接，未能读取新的版本。</source>
+        <translation>The keyboard has not reconnected yet; the new version could not be read.</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置会清除键盘上的全部设置和 4 个档案。先备份？</source>
+        <translation>Factory restore clears every setting and the 4 profiles on the keyboard. Back up first?</translation>
+    </message>
+    <message>
+        <source>备份</source>
+        <translation>Back up</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
 </context>
 <context>
     <name>PerformancePage</name>
@@ -510,6 +562,14 @@
         <source>设置</source>
         <translation>Set</translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>快速触发</source>
+        <translation>Rapid Trigger</translation>
+    </message>
 </context>
 <context>
     <name>PerformanceSettings</name>
@@ -533,6 +593,10 @@
         <source>开始校准</source>
         <translation>Calibrate</translation>
     </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>PerformanceTravel</name>
@@ -555,6 +619,10 @@
     <message>
         <source>设置</source>
         <translation>Set</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
