@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 std::optional<Language> languageNamed(const QString &name)
@@ -77,5 +79,18 @@ std::unique_ptr<QTranslator> installTranslation(Language language, const QString
     if (language == Language::English && !translator->load(file))
         qCDebug(lcUi) << "failed to load translation file";
     QCoreApplication::installTranslator(translator.get());
+    // Qt's own texts (the file dialog's) are English; the Chinese window has them in Chinese
+    // from Qt's translations, or from a translations folder beside the program (Windows). The
+    // child goes, and is uninstalled, with the translator.
+    if (language == Language::Chinese) {
+        auto *qt = new QTranslator(translator.get());
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+        if (qt->load(chinese, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::location(QLibraryInfo::TranslationsPath))
+            || qt->load(chinese, QStringLiteral("qt"), QStringLiteral("_"), beside))
+            QCoreApplication::installTranslator(qt);
+        else
+            qCDebug(lcUi) << "no Qt translation for Chinese; Qt's own texts stay English";
+    }
     return translator;
 }

@@ -14,7 +14,7 @@ Item {
         objectName: "backupDialog"
         title: qsTr("备份配置到文件")
         fileMode: Platform.FileDialog.SaveFile
-        nameFilters: [qsTr("backup files(*.json)")]
+        nameFilters: [qsTr("备份文件 (*.json)")]
         defaultSuffix: "json"
         onAccepted: menu.backupTo(currentFile)
         onRejected: menu.backupDone("")
@@ -25,7 +25,7 @@ Item {
         objectName: "restoreDialog"
         title: qsTr("请选择要恢复的备份文件")
         fileMode: Platform.FileDialog.OpenFile
-        nameFilters: [qsTr("backup files(*.json)")]
+        nameFilters: [qsTr("备份文件 (*.json)")]
         onAccepted: menu.askRestore(currentFile)
     }
 

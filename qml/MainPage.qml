@@ -74,7 +74,8 @@ Item {
                 id: leftMenu
                 objectName: "leftMenu"
                 w: leftPanel.availableWidth
-                deviceName: Keyboard.mode + "(USB)"
+                //: The attached board and how it is connected.
+                deviceName: qsTr("%1(USB)").arg(Keyboard.mode)
                 deviceImg: "/images/" + Keyboard.mode
             }
         }

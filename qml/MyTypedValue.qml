@@ -55,7 +55,8 @@ Item {
         implicitWidth: implicitContentWidth
         implicitHeight: implicitContentHeight
         visible: !field.visible
-        text: value + "mm"
+        //: A travel or sensitivity with its unit: "2.00mm".
+        text: qsTr("%1mm").arg(value)
         font.pixelSize: MySkin.bodySize
         Accessible.name: typed.accessibleName
         Accessible.description: text

@@ -150,7 +150,7 @@ Rectangle {
                     id: fileDialog
                     objectName: "fileDialog"
                     title: qsTr("请选择要更新的固件文件")
-                    nameFilters: [qsTr("bin files(*.bin)")]
+                    nameFilters: [qsTr("固件文件 (*.bin)")]
                     fileMode: Platform.FileDialog.OpenFile
                     onAccepted: otherPage.askUpdate(currentFile)
                 }

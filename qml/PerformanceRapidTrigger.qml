@@ -22,7 +22,9 @@ Item {
             text: qsTr("快速触发将根据您按下或释放按键的意图动态地调整您的触发行程和重置行程")
             color: MySkin.label
             font.pixelSize: MySkin.captionSize
-            wrapMode: Text.WrapAnywhere
+            // Between words where the language has them (English); Chinese breaks between
+            // characters either way.
+            wrapMode: Text.Wrap
         }
 
         Column {

@@ -114,10 +114,6 @@
         <translation>Back up the settings to a file</translation>
     </message>
     <message>
-        <source>backup files(*.json)</source>
-        <translation>Backups (*.json)</translation>
-    </message>
-    <message>
         <source>请选择要恢复的备份文件</source>
         <translation>Choose the backup to restore</translation>
     </message>
@@ -128,6 +124,10 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>备份文件 (*.json)</source>
+        <translation>Backup files (*.json)</translation>
     </message>
 </context>
 <context>
@@ -324,6 +324,14 @@
     </message>
 </context>
 <context>
+    <name>MainPage</name>
+    <message>
+        <source>%1(USB)</source>
+        <extracomment>The attached board and how it is connected.</extracomment>
+        <translation>%1 (USB)</translation>
+    </message>
+</context>
+<context>
     <name>MyBacklit2</name>
     <message>
         <source>颜色</source>
@@ -391,6 +399,14 @@
     </message>
 </context>
 <context>
+    <name>MyTypedValue</name>
+    <message>
+        <source>%1mm</source>
+        <extracomment>A travel or sensitivity with its unit: &quot;2.00mm&quot;.</extracomment>
+        <translation>%1 mm</translation>
+    </message>
+</context>
+<context>
     <name>OtherPage</name>
     <message>
         <source>恢复出厂设置完成</source>
@@ -415,10 +431,6 @@
     <message>
         <source>请选择要更新的固件文件</source>
         <translation>Choose the firmware image</translation>
-    </message>
-    <message>
-        <source>bin files(*.bin)</source>
-        <translation>Firmware images (*.bin)</translation>
     </message>
     <message>
         <source>恢复到普通模式</source>
@@ -495,6 +507,10 @@
     <message>
         <source>恢复</source>
         <translation>Restore</translation>
+    </message>
+    <message>
+        <source>固件文件 (*.bin)</source>
+        <translation>Firmware files (*.bin)</translation>
     </message>
 </context>
 <context>

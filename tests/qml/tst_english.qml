@@ -45,6 +45,16 @@ FunctionTestCase {
         compare(message(), "Select the keys to set first")
     }
 
+    // Units and names spaced as English writes them; the file dialogs' filters in English.
+    function test_units_and_names_spaced() {
+        compare(findChild(page, "deviceName").text, TestBoard.model() + " (USB)")
+        click("tabPerformance")
+        compare(findChild(item("travelValue"), "valueText").text, "2.00 mm")
+        compare(item("fileDialog").nameFilters, ["Firmware files (*.bin)"])
+        tryVerify(() => findChild(page, "restoreDialog") !== null, 5000, "the device column's dialogs")
+        compare(findChild(page, "restoreDialog").nameFilters, ["Backup files (*.json)"])
+    }
+
     // Esc, 1 and 2 at 1.50, the rest at 2.00; A sends B at 0.5 mm and C at 1.5 mm.
     function test_summary_in_english() {
         const a = Keyboard.usKeyList.findIndex(k => k.scanCode === Keyboard.KEY_A)

@@ -60,7 +60,7 @@ FunctionTestCase {
         const dialog = item("fileDialog")
         tryCompare(dialog, "visible", true)
         compare(dialog.title, "请选择要更新的固件文件")
-        compare(dialog.nameFilters, ["bin files(*.bin)"])
+        compare(dialog.nameFilters, ["固件文件 (*.bin)"])
         dialog.currentFile = imageUrl(name)
         TestBoard.clear()
         dialog.accept()

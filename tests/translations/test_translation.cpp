@@ -6,6 +6,7 @@
 #include "tests/support/boardfixture.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,22 @@ TEST(Translation, LoadedOnlyWhenEnglishIsWanted)
     }
     // Removed with its owner: the window goes back to the texts as written.
     EXPECT_EQ(tab(), "性能");
+}
+
+// Qt's own texts, those of the file dialog, follow the window's language.
+TEST(Translation, QtsOwnTextsFollowTheLanguage)
+{
+    const QString lookIn = QStringLiteral("Look in:");
+    {
+        const Loaded chinese = load(Language::Chinese);
+        EXPECT_EQ(chinese.messages, QStringList());
+        const QString shown = QCoreApplication::translate("QFileDialog", "Look in:");
+        EXPECT_NE(shown, lookIn);
+        EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]")))) << qPrintable(shown);
+        EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+    const Loaded english = load(Language::English);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
 }
 
 // The panels translate the value tables' labels in the context the tables name; one marked in
