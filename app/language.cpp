@@ -83,6 +83,12 @@ std::unique_ptr<QTranslator> installTranslation(Language language, const QString
     // from Qt's translations, or from a translations folder beside the program (Windows). The
     // child goes, and is uninstalled, with the translator.
     if (language == Language::Chinese) {
+        // The core's texts (a restore's changes, a backup's refusal) are English beneath.
+        auto *core = new QTranslator(translator.get());
+        if (core->load(QStringLiteral(":/translations/Orvanta_ZH.qm")))
+            QCoreApplication::installTranslator(core);
+        else
+            qCDebug(lcUi) << "failed to load translation file" << core->filePath();
         auto *qt = new QTranslator(translator.get());
         const QLocale chinese(QLocale::Chinese, QLocale::China);
         const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");

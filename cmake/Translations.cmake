@@ -10,8 +10,15 @@ set(ORVANTA_LUPDATE_ARGS
   -extensions qml,js,cpp,h
   ${CMAKE_SOURCE_DIR}/qml ${CMAKE_SOURCE_DIR}/app ${CMAKE_SOURCE_DIR}/device
   ${CMAKE_SOURCE_DIR}/keys ${CMAKE_SOURCE_DIR}/workers)
+# The core's texts that reach the window are written in English, as orvanta-ctl prints them;
+# translations/orvanta_zh.ts holds their Chinese for the Chinese window.
+set(ORVANTA_CORE_TRANSLATIONS ${CMAKE_SOURCE_DIR}/translations/orvanta_zh.ts)
+set(ORVANTA_CORE_LUPDATE_ARGS
+  -locations none -no-obsolete -source-language en -target-language zh_CN
+  ${CMAKE_SOURCE_DIR}/device/backup/boardbackup.cpp)
 add_custom_target(lupdate
   COMMAND Qt5::lupdate ${ORVANTA_LUPDATE_ARGS} -ts ${ORVANTA_TRANSLATIONS}
+  COMMAND Qt5::lupdate ${ORVANTA_CORE_LUPDATE_ARGS} -ts ${ORVANTA_CORE_TRANSLATIONS}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  COMMENT "Updating ${ORVANTA_TRANSLATIONS}"
+  COMMENT "Updating ${ORVANTA_TRANSLATIONS} and ${ORVANTA_CORE_TRANSLATIONS}"
   VERBATIM)

@@ -197,6 +197,358 @@
     </message>
 </context>
 <context>
+    <name>BoardBackup</name>
+    <message>
+        <source>travel</source>
+        <translation>travel</translation>
+    </message>
+    <message>
+        <source>shake</source>
+        <translation>shake</translation>
+    </message>
+    <message>
+        <source>multi-code</source>
+        <translation>multi-code</translation>
+    </message>
+    <message>
+        <source>rapid-trigger</source>
+        <translation>rapid-trigger</translation>
+    </message>
+    <message>
+        <source>low</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>mid</source>
+        <translation>mid</translation>
+    </message>
+    <message>
+        <source>high</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>static</source>
+        <translation>static</translation>
+    </message>
+    <message>
+        <source>flash</source>
+        <translation>flash</translation>
+    </message>
+    <message>
+        <source>breathing</source>
+        <translation>breathing</translation>
+    </message>
+    <message>
+        <source>cycle</source>
+        <translation>cycle</translation>
+    </message>
+    <message>
+        <source>rainbow</source>
+        <translation>rainbow</translation>
+    </message>
+    <message>
+        <source>raindrops</source>
+        <translation>raindrops</translation>
+    </message>
+    <message>
+        <source>jitter</source>
+        <translation>jitter</translation>
+    </message>
+    <message>
+        <source>carousel</source>
+        <translation>carousel</translation>
+    </message>
+    <message>
+        <source>scroll</source>
+        <translation>scroll</translation>
+    </message>
+    <message>
+        <source>rain</source>
+        <translation>rain</translation>
+    </message>
+    <message>
+        <source>diagonal</source>
+        <translation>diagonal</translation>
+    </message>
+    <message>
+        <source>explosion</source>
+        <translation>explosion</translation>
+    </message>
+    <message>
+        <source>not recorded</source>
+        <translation>not recorded</translation>
+    </message>
+    <message>
+        <source>%1 / %2 mm, dead zone %3</source>
+        <translation>%1 / %2 mm, dead zone %3</translation>
+    </message>
+    <message>
+        <source>the key-mode query</source>
+        <translation>the key-mode query</translation>
+    </message>
+    <message>
+        <source>the travel query</source>
+        <translation>the travel query</translation>
+    </message>
+    <message>
+        <source>the multi-code query of %1</source>
+        <translation>the multi-code query of %1</translation>
+    </message>
+    <message>
+        <source>the anti-shake query</source>
+        <translation>the anti-shake query</translation>
+    </message>
+    <message>
+        <source>the report-rate query</source>
+        <translation>the report-rate query</translation>
+    </message>
+    <message>
+        <source>: no scan code</source>
+        <translation>: no scan code</translation>
+    </message>
+    <message>
+        <source>%1 (%2): unknown mode &quot;%3&quot;</source>
+        <translation>%1 (%2): unknown mode &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1 (%2): bad travel</source>
+        <translation>%1 (%2): bad travel</translation>
+    </message>
+    <message>
+        <source>%1 (%2): multi-code key without codes</source>
+        <translation>%1 (%2): multi-code key without codes</translation>
+    </message>
+    <message>
+        <source>%1 (%2): bad code %3=%4</source>
+        <translation>%1 (%2): bad code %3=%4</translation>
+    </message>
+    <message>
+        <source>%1 (%2): bad rapid-trigger values</source>
+        <translation>%1 (%2): bad rapid-trigger values</translation>
+    </message>
+    <message>
+        <source>bad lighting</source>
+        <translation>bad lighting</translation>
+    </message>
+    <message>
+        <source>unknown light effect &quot;%1&quot;</source>
+        <translation>unknown light effect &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>bad light colour</source>
+        <translation>bad light colour</translation>
+    </message>
+    <message>
+        <source>bad light brightness</source>
+        <translation>bad light brightness</translation>
+    </message>
+    <message>
+        <source>bad light speed</source>
+        <translation>bad light speed</translation>
+    </message>
+    <message>
+        <source>damaged: not JSON (%1 at byte %2)</source>
+        <translation>damaged: not JSON (%1 at byte %2)</translation>
+    </message>
+    <message>
+        <source>not an Orvanta backup</source>
+        <translation>not an Orvanta backup</translation>
+    </message>
+    <message>
+        <source>damaged: no format version</source>
+        <translation>damaged: no format version</translation>
+    </message>
+    <message>
+        <source>made by a newer Orvanta (format version %1; this one reads %2)</source>
+        <translation>made by a newer Orvanta (format version %1; this one reads %2)</translation>
+    </message>
+    <message>
+        <source>a backup of an unknown model &quot;%1&quot;</source>
+        <translation>a backup of an unknown model &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>damaged: %1 keys for the %2, which has %3</source>
+        <translation>damaged: %1 keys for the %2, which has %3</translation>
+    </message>
+    <message>
+        <source>damaged: </source>
+        <translation>damaged: </translation>
+    </message>
+    <message>
+        <source>damaged: key %1 has scan code %2, the %3&apos;s key there has %4</source>
+        <translation>damaged: key %1 has scan code %2, the %3&apos;s key there has %4</translation>
+    </message>
+    <message>
+        <source>damaged: bad anti-shake level or report rate</source>
+        <translation>damaged: bad anti-shake level or report rate</translation>
+    </message>
+    <message>
+        <source>damaged: not four profile descriptions</source>
+        <translation>damaged: not four profile descriptions</translation>
+    </message>
+    <message>
+        <source>damaged: bad description of profile %1</source>
+        <translation>damaged: bad description of profile %1</translation>
+    </message>
+    <message>
+        <source>a backup of a %1 (%2 keys) does not fit this %3 (%4 keys)</source>
+        <translation>a backup of a %1 (%2 keys) does not fit this %3 (%4 keys)</translation>
+    </message>
+    <message>
+        <source>a backup of a %1 restored to this %2: the two share their key layout</source>
+        <translation>a backup of a %1 restored to this %2: the two share their key layout</translation>
+    </message>
+    <message>
+        <source>mode %1 -&gt; %2</source>
+        <translation>mode %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>travel %1 -&gt; %2 mm</source>
+        <translation>travel %1 -&gt; %2 mm</translation>
+    </message>
+    <message>
+        <source>codes %1 -&gt; %2</source>
+        <translation>codes %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>rapid trigger %1 -&gt; %2</source>
+        <translation>rapid trigger %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>Between the changes of one key.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>anti-shake %1 -&gt; %2</source>
+        <translation>anti-shake %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>report rate %1 -&gt; %2</source>
+        <translation>report rate %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>light effect %1%2</source>
+        <translation>light effect %1%2</translation>
+    </message>
+    <message>
+        <source>light brightness %1</source>
+        <translation>light brightness %1</translation>
+    </message>
+    <message>
+        <source>light speed %1</source>
+        <translation>light speed %1</translation>
+    </message>
+    <message>
+        <source>description of profile %1</source>
+        <translation>description of profile %1</translation>
+    </message>
+    <message>
+        <source>%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm</source>
+        <translation>%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm</translation>
+    </message>
+    <message>
+        <source>travel of %1</source>
+        <translation>travel of %1</translation>
+    </message>
+    <message>
+        <source>the travels</source>
+        <translation>the travels</translation>
+    </message>
+    <message>
+        <source>shake mode on %1</source>
+        <translation>shake mode on %1</translation>
+    </message>
+    <message>
+        <source>the shake mode</source>
+        <translation>the shake mode</translation>
+    </message>
+    <message>
+        <source>rapid trigger %1 on %2</source>
+        <translation>rapid trigger %1 on %2</translation>
+    </message>
+    <message>
+        <source>the rapid-trigger settings</source>
+        <translation>the rapid-trigger settings</translation>
+    </message>
+    <message>
+        <source>codes of %1: %2</source>
+        <translation>codes of %1: %2</translation>
+    </message>
+    <message>
+        <source>the codes of %1</source>
+        <translation>the codes of %1</translation>
+    </message>
+    <message>
+        <source>anti-shake %1</source>
+        <translation>anti-shake %1</translation>
+    </message>
+    <message>
+        <source>the anti-shake level</source>
+        <translation>the anti-shake level</translation>
+    </message>
+    <message>
+        <source>report rate %1</source>
+        <translation>report rate %1</translation>
+    </message>
+    <message>
+        <source>the report rate</source>
+        <translation>the report rate</translation>
+    </message>
+    <message>
+        <source>the light effect</source>
+        <translation>the light effect</translation>
+    </message>
+    <message>
+        <source>the light brightness</source>
+        <translation>the light brightness</translation>
+    </message>
+    <message>
+        <source>the light speed</source>
+        <translation>the light speed</translation>
+    </message>
+    <message>
+        <source>the description of profile %1</source>
+        <translation>the description of profile %1</translation>
+    </message>
+    <message>
+        <source>%1: mode %2 in the backup, board reports %3</source>
+        <translation>%1: mode %2 in the backup, board reports %3</translation>
+    </message>
+    <message>
+        <source>%1: travel %2 mm in the backup, board reports %3 mm</source>
+        <translation>%1: travel %2 mm in the backup, board reports %3 mm</translation>
+    </message>
+    <message>
+        <source>%1: codes %2 in the backup, board reports %3</source>
+        <translation>%1: codes %2 in the backup, board reports %3</translation>
+    </message>
+    <message>
+        <source>anti-shake %1 in the backup, board reports %2</source>
+        <translation>anti-shake %1 in the backup, board reports %2</translation>
+    </message>
+    <message>
+        <source>report rate %1 in the backup, board reports %2</source>
+        <translation>report rate %1 in the backup, board reports %2</translation>
+    </message>
+    <message>
+        <source>key %1</source>
+        <translation>key %1</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>BoardView</name>
     <message>
         <source>方向键移动到按键，空格键选择</source>

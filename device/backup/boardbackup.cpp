@@ -8,6 +8,7 @@
 #include "keys/layouts.h"
 #include "keys/traveltext.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -23,6 +24,34 @@ namespace {
 using protocol::KeyMode;
 
 const QString kNotSet = QStringLiteral("未设定");
+
+// The texts a user reads (the change list, refusals, notes, what failed) go through the
+// translator: English where none is installed (orvanta-ctl), the window's language in the window.
+struct BoardBackup
+{
+    Q_DECLARE_TR_FUNCTIONS(BoardBackup)
+};
+
+// The words of modes, levels, rates and effects as the change list shows them; the backup file
+// and the command line keep the words themselves.
+[[maybe_unused]] const char *const kShownWords[] = {
+    QT_TRANSLATE_NOOP("BoardBackup", "travel"), QT_TRANSLATE_NOOP("BoardBackup", "shake"),
+    QT_TRANSLATE_NOOP("BoardBackup", "multi-code"), QT_TRANSLATE_NOOP("BoardBackup", "rapid-trigger"),
+    QT_TRANSLATE_NOOP("BoardBackup", "low"), QT_TRANSLATE_NOOP("BoardBackup", "mid"),
+    QT_TRANSLATE_NOOP("BoardBackup", "high"),
+    QT_TRANSLATE_NOOP("BoardBackup", "off"), QT_TRANSLATE_NOOP("BoardBackup", "static"),
+    QT_TRANSLATE_NOOP("BoardBackup", "flash"), QT_TRANSLATE_NOOP("BoardBackup", "breathing"),
+    QT_TRANSLATE_NOOP("BoardBackup", "cycle"), QT_TRANSLATE_NOOP("BoardBackup", "rainbow"),
+    QT_TRANSLATE_NOOP("BoardBackup", "raindrops"), QT_TRANSLATE_NOOP("BoardBackup", "jitter"),
+    QT_TRANSLATE_NOOP("BoardBackup", "carousel"), QT_TRANSLATE_NOOP("BoardBackup", "scroll"),
+    QT_TRANSLATE_NOOP("BoardBackup", "rain"), QT_TRANSLATE_NOOP("BoardBackup", "diagonal"),
+    QT_TRANSLATE_NOOP("BoardBackup", "explosion"),
+};
+
+QString shown(const QString &word)
+{
+    return BoardBackup::tr(word.toLatin1().constData());
+}
 
 QString noEvent()
 {
@@ -70,8 +99,8 @@ QJsonObject rapidTriggerJson(const HostRecord::RapidTrigger &r)
 QString rapidTriggerText(const std::optional<HostRecord::RapidTrigger> &r)
 {
     if (!r)
-        return QStringLiteral("not recorded");
-    return QStringLiteral("%1 / %2 mm, dead zone %3").arg(travel::toText(r->press), travel::toText(r->release),
+        return BoardBackup::tr("not recorded");
+    return BoardBackup::tr("%1 / %2 mm, dead zone %3").arg(travel::toText(r->press), travel::toText(r->release),
                                                           travel::toText(r->deadZone));
 }
 
@@ -191,11 +220,11 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
     out.date = QDateTime::currentDateTimeUtc();
     out.firmware = kb.getFirmwareVer();
     if (!readModes(kb)) {
-        *failed = QStringLiteral("the key-mode query");
+        *failed = BoardBackup::tr("the key-mode query");
         return false;
     }
     if (!readTravels(kb)) {
-        *failed = QStringLiteral("the travel query");
+        *failed = BoardBackup::tr("the travel query");
         return false;
     }
     const HostRecord::Values recorded = record ? record->load(out.model) : HostRecord::Values{};
@@ -210,7 +239,7 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
         if (k.mode == byte(KeyMode::MultiCode)) {
             k.codes = kb.getMultiCodeValue(i);
             if (k.codes.isEmpty()) {
-                *failed = QStringLiteral("the multi-code query of %1").arg(k.legend);
+                *failed = BoardBackup::tr("the multi-code query of %1").arg(k.legend);
                 return false;
             }
         }
@@ -220,11 +249,11 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
         out.keys.push_back(k);
     }
     if (!(out.antiShake = kb.getAntiShake())) {
-        *failed = QStringLiteral("the anti-shake query");
+        *failed = BoardBackup::tr("the anti-shake query");
         return false;
     }
     if (!(out.reportRate = kb.getReportRate())) {
-        *failed = QStringLiteral("the report-rate query");
+        *failed = BoardBackup::tr("the report-rate query");
         return false;
     }
     out.lighting = recorded.lighting;
@@ -296,21 +325,21 @@ bool fail(QString *error, const QString &why)
 bool keyFromJson(const QJsonValue &v, int index, int maxTravel, KeyState &k, QString *error)
 {
     const QJsonObject o = v.toObject();
-    const QString where = QStringLiteral("key %1").arg(index + 1);
+    const QString where = BoardBackup::tr("key %1").arg(index + 1);
     uint code = 0;
     if (!v.isObject() || !parseHex(o.value(QStringLiteral("scanCode")), 0xFF, code))
-        return fail(error, where + QStringLiteral(": no scan code"));
+        return fail(error, where + BoardBackup::tr(": no scan code"));
     k.scanCode = uchar(code);
     k.legend = o.value(QStringLiteral("legend")).toString();
     k.mode = modeFromName(o.value(QStringLiteral("mode")).toString());
     if (!k.mode)
-        return fail(error, QStringLiteral("%1 (%2): unknown mode \"%3\"").arg(where, k.legend, o.value(QStringLiteral("mode")).toString()));
+        return fail(error, BoardBackup::tr("%1 (%2): unknown mode \"%3\"").arg(where, k.legend, o.value(QStringLiteral("mode")).toString()));
     if (!parseTravelText(o.value(QStringLiteral("travel")), maxTravel, k.travel))
-        return fail(error, QStringLiteral("%1 (%2): bad travel").arg(where, k.legend));
+        return fail(error, BoardBackup::tr("%1 (%2): bad travel").arg(where, k.legend));
     if (k.mode == byte(KeyMode::MultiCode)) {
         const QJsonValue codes = o.value(QStringLiteral("codes"));
         if (!codes.isObject())
-            return fail(error, QStringLiteral("%1 (%2): multi-code key without codes").arg(where, k.legend));
+            return fail(error, BoardBackup::tr("%1 (%2): multi-code key without codes").arg(where, k.legend));
         k.codes = codesOr({});
         const QJsonObject c = codes.toObject();
         for (auto it = c.begin(); it != c.end(); ++it) {
@@ -320,7 +349,7 @@ bool keyFromJson(const QJsonValue &v, int index, int maxTravel, KeyState &k, QSt
                     slot = s;
             const QString name = it.value().toString();
             if (slot < 0 || name.isEmpty() || (keyNameToCode(name) == 0 && name != noEvent()))
-                return fail(error, QStringLiteral("%1 (%2): bad code %3=%4").arg(where, k.legend, it.key(), name));
+                return fail(error, BoardBackup::tr("%1 (%2): bad code %3=%4").arg(where, k.legend, it.key(), name));
             k.codes[slot] = name;
         }
     }
@@ -332,10 +361,10 @@ bool keyFromJson(const QJsonValue &v, int index, int maxTravel, KeyState &k, QSt
             if (!parseTravelText(r.value(QStringLiteral("press")), models::kMaxSensitivity, values.press)
                 || !parseTravelText(r.value(QStringLiteral("release")), models::kMaxSensitivity, values.release)
                 || !parseTravelText(r.value(QStringLiteral("deadZone")), maxTravel, values.deadZone))
-                return fail(error, QStringLiteral("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
+                return fail(error, BoardBackup::tr("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
             k.rapidTrigger = values;
         } else if (!rt.isNull() && !rt.isUndefined()) {
-            return fail(error, QStringLiteral("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
+            return fail(error, BoardBackup::tr("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
         }
     }
     return true;
@@ -347,29 +376,29 @@ bool lightingFromJson(const QJsonValue &v, HostRecord::Lighting &l, QString *err
         return true;
     const QJsonObject o = v.toObject();
     if (!v.isObject())
-        return fail(error, QStringLiteral("bad lighting"));
+        return fail(error, BoardBackup::tr("bad lighting"));
     if (o.contains(QStringLiteral("effect"))) {
         const settingvalues::Effect *e = settingvalues::effectByWord(o.value(QStringLiteral("effect")).toString());
         if (!e)
-            return fail(error, QStringLiteral("unknown light effect \"%1\"").arg(o.value(QStringLiteral("effect")).toString()));
+            return fail(error, BoardBackup::tr("unknown light effect \"%1\"").arg(o.value(QStringLiteral("effect")).toString()));
         l.effect = e->code;
     }
     if (o.contains(QStringLiteral("colour"))) {
         settingvalues::Colour c;
         if (!settingvalues::parseColour(o.value(QStringLiteral("colour")).toString(), c))
-            return fail(error, QStringLiteral("bad light colour"));
+            return fail(error, BoardBackup::tr("bad light colour"));
         l.colour = c;
     }
     if (o.contains(QStringLiteral("brightness"))) {
         const int b = o.value(QStringLiteral("brightness")).toInt(-1);
         if (b < 0 || b > settingvalues::kMaxBrightness)
-            return fail(error, QStringLiteral("bad light brightness"));
+            return fail(error, BoardBackup::tr("bad light brightness"));
         l.brightness = uchar(settingvalues::kBrightnessBase + b);
     }
     if (o.contains(QStringLiteral("speed"))) {
         const int sp = o.value(QStringLiteral("speed")).toInt(-1);
         if (sp < 0 || sp >= int(settingvalues::kSpeedCodes.size()))
-            return fail(error, QStringLiteral("bad light speed"));
+            return fail(error, BoardBackup::tr("bad light speed"));
         l.speed = settingvalues::kSpeedCodes[size_t(sp)];
     }
     return true;
@@ -383,21 +412,21 @@ bool fromDocument(const QByteArray &data, Snapshot &out, QString *error)
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &parse);
     if (parse.error != QJsonParseError::NoError)
-        return fail(error, QStringLiteral("damaged: not JSON (%1 at byte %2)").arg(parse.errorString()).arg(parse.offset));
+        return fail(error, BoardBackup::tr("damaged: not JSON (%1 at byte %2)").arg(parse.errorString()).arg(parse.offset));
     const QJsonObject o = doc.object();
     if (!doc.isObject() || o.value(QStringLiteral("format")).toString() != QLatin1String(kFormatName))
-        return fail(error, QStringLiteral("not an Orvanta backup"));
+        return fail(error, BoardBackup::tr("not an Orvanta backup"));
     const QJsonValue version = o.value(QStringLiteral("formatVersion"));
     if (!version.isDouble() || version.toDouble() != double(version.toInt()) || version.toInt() < 1)
-        return fail(error, QStringLiteral("damaged: no format version"));
+        return fail(error, BoardBackup::tr("damaged: no format version"));
     if (version.toInt() > kFormatVersion)
-        return fail(error, QStringLiteral("made by a newer Orvanta (format version %1; this one reads %2)")
+        return fail(error, BoardBackup::tr("made by a newer Orvanta (format version %1; this one reads %2)")
                                .arg(version.toInt()).arg(kFormatVersion));
 
     out.model = o.value(QStringLiteral("model")).toString();
     const models::BoardModel *model = models::byName(out.model);
     if (!model)
-        return fail(error, QStringLiteral("a backup of an unknown model \"%1\"").arg(out.model));
+        return fail(error, BoardBackup::tr("a backup of an unknown model \"%1\"").arg(out.model));
     out.pid = model->pid;
     out.firmware = o.value(QStringLiteral("firmware")).toString();
     out.date = QDateTime::fromString(o.value(QStringLiteral("date")).toString(), Qt::ISODate);
@@ -405,32 +434,32 @@ bool fromDocument(const QByteArray &data, Snapshot &out, QString *error)
     const QJsonArray keys = o.value(QStringLiteral("keys")).toArray();
     const auto &layout = layouts::forModel(out.model);
     if (keys.size() != int(layout.size()))
-        return fail(error, QStringLiteral("damaged: %1 keys for the %2, which has %3").arg(keys.size()).arg(out.model).arg(layout.size()));
+        return fail(error, BoardBackup::tr("damaged: %1 keys for the %2, which has %3").arg(keys.size()).arg(out.model).arg(layout.size()));
     for (int i = 0; i < keys.size(); ++i) {
         KeyState k;
         if (!keyFromJson(keys[i], i, model->maxTravel, k, error))
-            return fail(error, QStringLiteral("damaged: ") + *error);
+            return fail(error, BoardBackup::tr("damaged: ") + *error);
         if (k.scanCode != layout[size_t(i)].scanCode)
-            return fail(error, QStringLiteral("damaged: key %1 has scan code %2, the %3's key there has %4")
+            return fail(error, BoardBackup::tr("damaged: key %1 has scan code %2, the %3's key there has %4")
                                    .arg(i + 1).arg(hexByte(k.scanCode), out.model, hexByte(layout[size_t(i)].scanCode)));
         out.keys.push_back(k);
     }
     const settingvalues::Choice *shake = settingvalues::byWord(settingvalues::kAntiShake, o.value(QStringLiteral("antiShake")).toString());
     const settingvalues::Choice *rate = settingvalues::byWord(settingvalues::kReportRates, o.value(QStringLiteral("reportRate")).toString());
     if (!shake || !rate)
-        return fail(error, QStringLiteral("damaged: bad anti-shake level or report rate"));
+        return fail(error, BoardBackup::tr("damaged: bad anti-shake level or report rate"));
     out.antiShake = shake->reported;
     out.reportRate = rate->reported;
     if (!lightingFromJson(o.value(QStringLiteral("lighting")), out.lighting, error))
-        return fail(error, QStringLiteral("damaged: ") + *error);
+        return fail(error, BoardBackup::tr("damaged: ") + *error);
     const QJsonArray profiles = o.value(QStringLiteral("profiles")).toArray();
     if (profiles.size() != protocol::kProfileSlots)
-        return fail(error, QStringLiteral("damaged: not four profile descriptions"));
+        return fail(error, BoardBackup::tr("damaged: not four profile descriptions"));
     for (int i = 0; i < profiles.size(); ++i) {
         const QJsonObject p = profiles[i].toObject();
         if (p.value(QStringLiteral("slot")).toInt() != i + 1 || !p.value(QStringLiteral("perform")).isString()
             || !p.value(QStringLiteral("adv")).isString())
-            return fail(error, QStringLiteral("damaged: bad description of profile %1").arg(i + 1));
+            return fail(error, BoardBackup::tr("damaged: bad description of profile %1").arg(i + 1));
         out.profiles[size_t(i)] = {p.value(QStringLiteral("perform")).toString(), p.value(QStringLiteral("adv")).toString()};
     }
     return true;
@@ -441,13 +470,13 @@ bool fits(const Snapshot &backup, const QString &model, QString *refusal, QStrin
     const models::BoardModel *from = models::byName(backup.model);
     const models::BoardModel *to = models::byName(model);
     if (!from || !to || &layouts::forModel(backup.model) != &layouts::forModel(model)) {
-        *refusal = QStringLiteral("a backup of a %1 (%2 keys) does not fit this %3 (%4 keys)")
+        *refusal = BoardBackup::tr("a backup of a %1 (%2 keys) does not fit this %3 (%4 keys)")
                        .arg(backup.model).arg(from ? from->keyCount : 0).arg(model).arg(to ? to->keyCount : 0);
         return false;
     }
     note->clear();
     if (backup.model != model)
-        *note = QStringLiteral("a backup of a %1 restored to this %2: the two share their key layout").arg(backup.model, model);
+        *note = BoardBackup::tr("a backup of a %1 restored to this %2: the two share their key layout").arg(backup.model, model);
     return true;
 }
 
@@ -470,35 +499,35 @@ QStringList changeLines(const Snapshot &now, const Snapshot &want)
             continue;
         QStringList what;
         if (a.mode != b.mode)
-            what << QStringLiteral("mode %1 -> %2").arg(modeName(a.mode), modeName(b.mode));
+            what << BoardBackup::tr("mode %1 -> %2").arg(shown(modeName(a.mode)), shown(modeName(b.mode)));
         if (a.travel != b.travel)
-            what << QStringLiteral("travel %1 -> %2 mm").arg(travel::toText(a.travel), travel::toText(b.travel));
+            what << BoardBackup::tr("travel %1 -> %2 mm").arg(travel::toText(a.travel), travel::toText(b.travel));
         if (b.mode == byte(KeyMode::MultiCode) && codesOr(a.codes) != codesOr(b.codes)) {
             const QString from = codesText(codesOr(a.codes)), to = codesText(b.codes);
-            what << QStringLiteral("codes %1 -> %2").arg(from.isEmpty() ? QStringLiteral("none") : from,
-                                                         to.isEmpty() ? QStringLiteral("none") : to);
+            what << BoardBackup::tr("codes %1 -> %2").arg(from.isEmpty() ? BoardBackup::tr("none") : from,
+                                                         to.isEmpty() ? BoardBackup::tr("none") : to);
         }
         if (b.mode == byte(KeyMode::RapidTrigger) && b.rapidTrigger && a.rapidTrigger != b.rapidTrigger)
-            what << QStringLiteral("rapid trigger %1 -> %2").arg(rapidTriggerText(a.rapidTrigger), rapidTriggerText(b.rapidTrigger));
-        out << QStringLiteral("%1: %2").arg(b.legend, what.join(QStringLiteral(", ")));
+            what << BoardBackup::tr("rapid trigger %1 -> %2").arg(rapidTriggerText(a.rapidTrigger), rapidTriggerText(b.rapidTrigger));
+        out << BoardBackup::tr("%1: %2").arg(b.legend, what.join(BoardBackup::tr(", ")));
     }
     if (now.antiShake != want.antiShake)
-        out << QStringLiteral("anti-shake %1 -> %2").arg(choiceWord(settingvalues::kAntiShake, now.antiShake),
-                                                           choiceWord(settingvalues::kAntiShake, want.antiShake));
+        out << BoardBackup::tr("anti-shake %1 -> %2").arg(shown(choiceWord(settingvalues::kAntiShake, now.antiShake)),
+                                                           shown(choiceWord(settingvalues::kAntiShake, want.antiShake)));
     if (now.reportRate != want.reportRate)
-        out << QStringLiteral("report rate %1 -> %2").arg(choiceWord(settingvalues::kReportRates, now.reportRate),
-                                                            choiceWord(settingvalues::kReportRates, want.reportRate));
+        out << BoardBackup::tr("report rate %1 -> %2").arg(shown(choiceWord(settingvalues::kReportRates, now.reportRate)),
+                                                            shown(choiceWord(settingvalues::kReportRates, want.reportRate)));
     const HostRecord::Lighting &la = now.lighting, &lb = want.lighting;
     if (lb.effect && (la.effect != lb.effect || (lb.colour && la.colour != lb.colour)))
-        out << QStringLiteral("light effect %1%2").arg(effectWord(*lb.effect),
+        out << BoardBackup::tr("light effect %1%2").arg(shown(effectWord(*lb.effect)),
                                                        lb.colour ? QStringLiteral(" ") + settingvalues::colourText(*lb.colour) : QString());
     if (lb.brightness && la.brightness != lb.brightness)
-        out << QStringLiteral("light brightness %1").arg(*lb.brightness - settingvalues::kBrightnessBase);
+        out << BoardBackup::tr("light brightness %1").arg(*lb.brightness - settingvalues::kBrightnessBase);
     if (lb.speed && la.speed != lb.speed)
-        out << QStringLiteral("light speed %1").arg(settingvalues::speedPosition(*lb.speed));
+        out << BoardBackup::tr("light speed %1").arg(settingvalues::speedPosition(*lb.speed));
     for (size_t i = 0; i < want.profiles.size(); ++i)
         if (now.profiles[i].perform != want.profiles[i].perform || now.profiles[i].adv != want.profiles[i].adv)
-            out << QStringLiteral("description of profile %1").arg(i + 1);
+            out << BoardBackup::tr("description of profile %1").arg(i + 1);
     return out;
 }
 
@@ -545,29 +574,29 @@ Plan plan(const Snapshot &now, const Snapshot &want)
             if (!r) {
                 // The performance panel's start values.
                 r = HostRecord::RapidTrigger{100, 100, 100};
-                p.notes << QStringLiteral("%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm").arg(b.legend);
+                p.notes << BoardBackup::tr("%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm").arg(b.legend);
             }
             rapid[{r->press, r->release, r->deadZone}].push_back(pos);
         }
     }
 
     if (!travels.empty()) {
-        Step s = step(Step::Command::Travels, QStringLiteral("travel of %1").arg(legends(want, travels)), QStringLiteral("the travels"));
+        Step s = step(Step::Command::Travels, BoardBackup::tr("travel of %1").arg(legends(want, travels)), BoardBackup::tr("the travels"));
         s.keys = travels;
         for (const KeyState &k : want.keys)
             s.travels.push_back(k.travel);
         p.steps.push_back(s);
     }
     if (!shake.empty()) {
-        Step s = step(Step::Command::Shake, QStringLiteral("shake mode on %1").arg(legends(want, shake)), QStringLiteral("the shake mode"));
+        Step s = step(Step::Command::Shake, BoardBackup::tr("shake mode on %1").arg(legends(want, shake)), BoardBackup::tr("the shake mode"));
         s.keys = shake;
         p.steps.push_back(s);
     }
     for (const auto &[values, positions] : rapid) {
         const HostRecord::RapidTrigger r{values[0], values[1], values[2]};
         Step s = step(Step::Command::RapidTrigger,
-                      QStringLiteral("rapid trigger %1 on %2").arg(rapidTriggerText(r), legends(want, positions)),
-                      QStringLiteral("the rapid-trigger settings"));
+                      BoardBackup::tr("rapid trigger %1 on %2").arg(rapidTriggerText(r), legends(want, positions)),
+                      BoardBackup::tr("the rapid-trigger settings"));
         s.keys = positions;
         s.rapidTrigger = r;
         p.steps.push_back(s);
@@ -576,8 +605,8 @@ Plan plan(const Snapshot &now, const Snapshot &want)
         const KeyState &k = want.keys[size_t(pos)];
         const QString codes = codesText(k.codes);
         Step s = step(Step::Command::MultiCode,
-                      QStringLiteral("codes of %1: %2").arg(k.legend, codes.isEmpty() ? QStringLiteral("none") : codes),
-                      QStringLiteral("the codes of %1").arg(k.legend));
+                      BoardBackup::tr("codes of %1: %2").arg(k.legend, codes.isEmpty() ? BoardBackup::tr("none") : codes),
+                      BoardBackup::tr("the codes of %1").arg(k.legend));
         s.keys = {pos};
         s.codes = k.codes;
         p.steps.push_back(s);
@@ -585,16 +614,16 @@ Plan plan(const Snapshot &now, const Snapshot &want)
 
     if (now.antiShake != want.antiShake) {
         Step s = step(Step::Command::AntiShake,
-                      QStringLiteral("anti-shake %1").arg(choiceWord(settingvalues::kAntiShake, want.antiShake)),
-                      QStringLiteral("the anti-shake level"));
+                      BoardBackup::tr("anti-shake %1").arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake))),
+                      BoardBackup::tr("the anti-shake level"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kAntiShake, want.antiShake);
         s.code = c ? c->code : 0;
         p.steps.push_back(s);
     }
     if (now.reportRate != want.reportRate) {
         Step s = step(Step::Command::ReportRate,
-                      QStringLiteral("report rate %1").arg(choiceWord(settingvalues::kReportRates, want.reportRate)),
-                      QStringLiteral("the report rate"));
+                      BoardBackup::tr("report rate %1").arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate))),
+                      BoardBackup::tr("the report rate"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kReportRates, want.reportRate);
         s.code = c ? c->code : 0;
         p.steps.push_back(s);
@@ -606,23 +635,23 @@ Plan plan(const Snapshot &now, const Snapshot &want)
         const settingvalues::Colour colour = lb.colour ? *lb.colour : la.colour ? *la.colour : settingvalues::kStartColour;
         const bool black = !e || e->colour == settingvalues::ColourUse::None;
         Step s = step(Step::Command::LightEffect,
-                      QStringLiteral("light effect %1%2").arg(effectWord(*lb.effect),
+                      BoardBackup::tr("light effect %1%2").arg(shown(effectWord(*lb.effect)),
                                                               black ? QString() : QStringLiteral(" ") + settingvalues::colourText(colour)),
-                      QStringLiteral("the light effect"));
+                      BoardBackup::tr("the light effect"));
         s.code = *lb.effect;
         s.colour = black ? settingvalues::Colour{0, 0, 0} : colour;
         p.steps.push_back(s);
     }
     if (lb.brightness && la.brightness != lb.brightness) {
         Step s = step(Step::Command::LightBrightness,
-                      QStringLiteral("light brightness %1").arg(*lb.brightness - settingvalues::kBrightnessBase),
-                      QStringLiteral("the light brightness"));
+                      BoardBackup::tr("light brightness %1").arg(*lb.brightness - settingvalues::kBrightnessBase),
+                      BoardBackup::tr("the light brightness"));
         s.code = *lb.brightness;
         p.steps.push_back(s);
     }
     if (lb.speed && la.speed != lb.speed) {
-        Step s = step(Step::Command::LightSpeed, QStringLiteral("light speed %1").arg(settingvalues::speedPosition(*lb.speed)),
-                      QStringLiteral("the light speed"));
+        Step s = step(Step::Command::LightSpeed, BoardBackup::tr("light speed %1").arg(settingvalues::speedPosition(*lb.speed)),
+                      BoardBackup::tr("the light speed"));
         s.code = *lb.speed;
         p.steps.push_back(s);
     }
@@ -631,8 +660,8 @@ Plan plan(const Snapshot &now, const Snapshot &want)
         const Profile &a = now.profiles[i], &b = want.profiles[i];
         if (a.perform == b.perform && a.adv == b.adv)
             continue;
-        Step s = step(Step::Command::Description, QStringLiteral("description of profile %1").arg(i + 1),
-                      QStringLiteral("the description of profile %1").arg(i + 1));
+        Step s = step(Step::Command::Description, BoardBackup::tr("description of profile %1").arg(i + 1),
+                      BoardBackup::tr("the description of profile %1").arg(i + 1));
         s.slot = int(i + 1);
         s.description = b;
         p.steps.push_back(s);
@@ -701,7 +730,7 @@ bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QStr
     for (const Step &s : plan.steps) {
         // As the advanced tab: the modes first, so keys already sending several codes stay so.
         if (s.command == Step::Command::MultiCode && !readModes(kb))
-            return fail(failed, QStringLiteral("the key-mode query"));
+            return fail(failed, BoardBackup::tr("the key-mode query"));
         if (!send(kb, s))
             return fail(failed, s.failure);
         performed->push_back(s);
@@ -715,22 +744,22 @@ QStringList mismatches(const Snapshot &board, const Snapshot &want)
     for (size_t i = 0; i < want.keys.size() && i < board.keys.size(); ++i) {
         const KeyState &a = board.keys[i], &b = want.keys[i];
         if (a.mode != b.mode)
-            out << QStringLiteral("%1: mode %2 in the backup, board reports %3").arg(b.legend, modeName(b.mode), modeName(a.mode));
+            out << BoardBackup::tr("%1: mode %2 in the backup, board reports %3").arg(b.legend, shown(modeName(b.mode)), shown(modeName(a.mode)));
         if (a.travel != b.travel)
-            out << QStringLiteral("%1: travel %2 mm in the backup, board reports %3 mm")
+            out << BoardBackup::tr("%1: travel %2 mm in the backup, board reports %3 mm")
                        .arg(b.legend, travel::toText(b.travel), travel::toText(a.travel));
         if (b.mode == byte(KeyMode::MultiCode) && a.mode == b.mode && codesOr(a.codes) != codesOr(b.codes)) {
             const QString want = codesText(b.codes), have = codesText(a.codes);
-            out << QStringLiteral("%1: codes %2 in the backup, board reports %3")
-                       .arg(b.legend, want.isEmpty() ? QStringLiteral("none") : want, have.isEmpty() ? QStringLiteral("none") : have);
+            out << BoardBackup::tr("%1: codes %2 in the backup, board reports %3")
+                       .arg(b.legend, want.isEmpty() ? BoardBackup::tr("none") : want, have.isEmpty() ? BoardBackup::tr("none") : have);
         }
     }
     if (board.antiShake != want.antiShake)
-        out << QStringLiteral("anti-shake %1 in the backup, board reports %2")
-                   .arg(choiceWord(settingvalues::kAntiShake, want.antiShake), choiceWord(settingvalues::kAntiShake, board.antiShake));
+        out << BoardBackup::tr("anti-shake %1 in the backup, board reports %2")
+                   .arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake)), shown(choiceWord(settingvalues::kAntiShake, board.antiShake)));
     if (board.reportRate != want.reportRate)
-        out << QStringLiteral("report rate %1 in the backup, board reports %2")
-                   .arg(choiceWord(settingvalues::kReportRates, want.reportRate), choiceWord(settingvalues::kReportRates, board.reportRate));
+        out << BoardBackup::tr("report rate %1 in the backup, board reports %2")
+                   .arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate)), shown(choiceWord(settingvalues::kReportRates, board.reportRate)));
     return out;
 }
 

@@ -101,7 +101,8 @@ FunctionTestCase {
         const confirm = confirmation()
         tryCompare(confirm, "visible", true)
         const text = findChild(confirm.contentItem, "myDialogText").text
-        verify(text.startsWith("将按备份恢复以下设置：\nEsc: mode travel -> multi-code, codes none -> 1.0=A\n" + Keyboard.usKeyList[posQ].legend + ": travel 2.00 -> 1.25 mm\nanti-shake low -> high"), text)
+        // The core's change list, in the window's language.
+        verify(text.startsWith("将按备份恢复以下设置：\nEsc：模式 固定键程 → 多码键，键码 无 → 1.0=A\n" + Keyboard.usKeyList[posQ].legend + "：键程 2.00 → 1.25 mm\n防抖等级 低 → 高"), text)
         verify(text.endsWith("确定要恢复吗？"), text)
         compare(writes(), [], "nothing is written before the user agrees")
         compare(message(), "")
@@ -140,8 +141,8 @@ FunctionTestCase {
 
     function test_refused_files_send_nothing_data() {
         return [
-            { tag: "not a backup", url: Qt.resolvedUrl("tst_backup.qml"), text: "无法恢复：damaged: not JSON" },
-            { tag: "other JSON", url: Qt.resolvedUrl("../../CMakePresets.json"), text: "无法恢复：not an Orvanta backup" },
+            { tag: "not a backup", url: Qt.resolvedUrl("tst_backup.qml"), text: "无法恢复：文件已损坏：不是 JSON" },
+            { tag: "other JSON", url: Qt.resolvedUrl("../../CMakePresets.json"), text: "无法恢复：不是 Orvanta 的备份文件" },
             { tag: "missing", url: TestBoard.fileUrl("no-such-backup.json"), text: "无法恢复：No such file or directory" },
         ]
     }

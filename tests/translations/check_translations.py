@@ -6,7 +6,8 @@
 Extracts the texts afresh from the sources with lupdate (the arguments the lupdate target
 uses) into a scratch file and looks each one up in TS, the committed translations: it must be
 there, finished, in plain English (no Chinese left in it), with the same %1-style placeholders
-as its source. Prints every fault and how to mend it."""
+as its source. With --chinese, the sources are English and each translation Chinese. Prints
+every fault and how to mend it."""
 import os
 import re
 import subprocess
@@ -33,6 +34,10 @@ def messages(path):
 
 
 def main():
+    # --chinese: the sources are English and the translations Chinese.
+    chinese = sys.argv[1] == "--chinese"
+    if chinese:
+        del sys.argv[1]
     lupdate, ts = sys.argv[1], sys.argv[2]
     arguments = sys.argv[sys.argv.index("--") + 1:]
     with tempfile.TemporaryDirectory() as scratch:
@@ -56,7 +61,9 @@ def main():
         text = translation.text or ""
         if translation.get("type") == "unfinished" or not text:
             faults.append(where + " is not translated (or not marked finished)")
-        elif CJK.search(text):
+        elif chinese and not CJK.search(text) and CJK.search(text) is None and re.search("[a-z]{3}", text):
+            faults.append(where + " is translated as \"%s\", which is not Chinese" % text)
+        elif not chinese and CJK.search(text):
             faults.append(where + " is translated as \"%s\", which still holds Chinese" % text)
         elif sorted(PLACEHOLDER.findall(text)) != sorted(PLACEHOLDER.findall(source)):
             faults.append(where + ": the placeholders of \"%s\" differ from the source's" % text)

@@ -85,6 +85,21 @@ TEST(Translation, QtsOwnTextsFollowTheLanguage)
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
 }
 
+// The core's texts that reach the window are English beneath (orvanta-ctl prints them so) and
+// Chinese in the Chinese window.
+TEST(Translation, CoreTextsInTheWindowsLanguage)
+{
+    const char *change = "travel %1 -> %2 mm";
+    EXPECT_EQ(QCoreApplication::translate("BoardBackup", change), QString::fromLatin1(change));
+    {
+        const Loaded chinese = load(Language::Chinese);
+        EXPECT_EQ(QCoreApplication::translate("BoardBackup", change), QStringLiteral("键程 %1 → %2 mm"));
+        EXPECT_EQ(QCoreApplication::translate("BoardBackup", "not an Orvanta backup"), QStringLiteral("不是 Orvanta 的备份文件"));
+    }
+    const Loaded english = load(Language::English);
+    EXPECT_EQ(QCoreApplication::translate("BoardBackup", change), QString::fromLatin1(change));
+}
+
 // The panels translate the value tables' labels in the context the tables name; one marked in
 // another context would stay Chinese in the English window.
 TEST(Translation, ValueTableLabelsTranslateInTheirContext)
