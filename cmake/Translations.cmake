@@ -15,7 +15,7 @@ set(ORVANTA_LUPDATE_ARGS
 set(ORVANTA_CORE_TRANSLATIONS ${CMAKE_SOURCE_DIR}/translations/orvanta_zh.ts)
 set(ORVANTA_CORE_LUPDATE_ARGS
   -locations none -no-obsolete -source-language en -target-language zh_CN
-  ${CMAKE_SOURCE_DIR}/device/backup/boardbackup.cpp)
+  ${CMAKE_SOURCE_DIR}/device/backup/boardbackup.cpp ${CMAKE_SOURCE_DIR}/device/keyboard_firmware.cpp)
 add_custom_target(lupdate
   COMMAND Qt5::lupdate ${ORVANTA_LUPDATE_ARGS} -ts ${ORVANTA_TRANSLATIONS}
   COMMAND Qt5::lupdate ${ORVANTA_CORE_LUPDATE_ARGS} -ts ${ORVANTA_CORE_TRANSLATIONS}

@@ -69,7 +69,8 @@ public:
     Q_INVOKABLE QString getFirmwareVer();
     // filePath: a local path, or a file URL such as the file dialog gives.
     Q_INVOKABLE bool updateFirmware(QString filePath, int pid);
-    // Why the last update failed, in the flasher's words; empty after a success.
+    // Why the last update failed, in the flasher's words (translated where the translator knows
+    // them); empty after a success.
     Q_INVOKABLE QString firmwareUpdateError() const;
     // What the flasher reads in an image before writing it: {ok, productId, model (empty for
     // a product no model has), version; or ok false and error, in the flasher's words}.

@@ -87,9 +87,57 @@ QString failureReason(const QString &log)
 
 } // namespace
 
+namespace {
+
+// The reasons go through the translator: English where none is installed (orvanta-ctl), the
+// window's language in the window.
+struct Firmware
+{
+    Q_DECLARE_TR_FUNCTIONS(Firmware)
+};
+
+// The flasher's reasons as the window shows them, recognised by their form; one of another
+// form (another flasher's) is shown as it came.
+QString shownReason(const QString &reason)
+{
+    static const struct
+    {
+        const char *form;
+        const char *text;
+    } forms[] = {
+        {"^image file not found$", QT_TRANSLATE_NOOP("Firmware", "image file not found")},
+        {"^image path is not a file$", QT_TRANSLATE_NOOP("Firmware", "image path is not a file")},
+        {"^image is empty$", QT_TRANSLATE_NOOP("Firmware", "image is empty")},
+        {"^not a firmware image: bad magic$", QT_TRANSLATE_NOOP("Firmware", "not a firmware image: bad magic")},
+        {"^image is for product (0x[0-9a-f]+), not (0x[0-9a-f]+)$", QT_TRANSLATE_NOOP("Firmware", "image is for product %1, not %2")},
+        {"^image is for vendor (0x[0-9a-f]+), not (0x[0-9a-f]+)$", QT_TRANSLATE_NOOP("Firmware", "image is for vendor %1, not %2")},
+        {"^payload is corrupt: CRC-32 (0x[0-9a-f]+), header says (0x[0-9a-f]+)$",
+         QT_TRANSLATE_NOOP("Firmware", "payload is corrupt: CRC-32 %1, header says %2")},
+        {"^image header is corrupt: CRC-32 (0x[0-9a-f]+), header says (0x[0-9a-f]+)$",
+         QT_TRANSLATE_NOOP("Firmware", "image header is corrupt: CRC-32 %1, header says %2")},
+        {"^no board with product (0x[0-9a-f]+) is attached$", QT_TRANSLATE_NOOP("Firmware", "no board with product %1 is attached")},
+        {"^the board was unplugged while writing$", QT_TRANSLATE_NOOP("Firmware", "the board was unplugged while writing")},
+        {"^could not start the flashing program$", QT_TRANSLATE_NOOP("Firmware", "could not start the flashing program")},
+        {"^no log$", QT_TRANSLATE_NOOP("Firmware", "no log")},
+        {"^the log reports no success$", QT_TRANSLATE_NOOP("Firmware", "the log reports no success")},
+    };
+    for (const auto &f : forms) {
+        const QRegularExpressionMatch m = QRegularExpression(QLatin1String(f.form)).match(reason);
+        if (!m.hasMatch())
+            continue;
+        QString text = Firmware::tr(f.text);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            text = text.arg(m.captured(i));
+        return text;
+    }
+    return reason;
+}
+
+} // namespace
+
 QString Keyboard::firmwareUpdateError() const
 {
-    return m_firmwareUpdateError;
+    return shownReason(m_firmwareUpdateError);
 }
 
 bool Keyboard::updateFirmware(QString filePath, int pid)

@@ -424,7 +424,6 @@
     </message>
     <message>
         <source>%1: %2</source>
-        <extracomment>Between the changes of one key.</extracomment>
         <translation>%1: %2</translation>
     </message>
     <message>
@@ -621,6 +620,61 @@
     <message>
         <source>自定义档案4</source>
         <translation>Profile 4</translation>
+    </message>
+</context>
+<context>
+    <name>Firmware</name>
+    <message>
+        <source>image file not found</source>
+        <translation>image file not found</translation>
+    </message>
+    <message>
+        <source>image path is not a file</source>
+        <translation>image path is not a file</translation>
+    </message>
+    <message>
+        <source>image is empty</source>
+        <translation>image is empty</translation>
+    </message>
+    <message>
+        <source>not a firmware image: bad magic</source>
+        <translation>not a firmware image: bad magic</translation>
+    </message>
+    <message>
+        <source>image is for product %1, not %2</source>
+        <translation>image is for product %1, not %2</translation>
+    </message>
+    <message>
+        <source>image is for vendor %1, not %2</source>
+        <translation>image is for vendor %1, not %2</translation>
+    </message>
+    <message>
+        <source>payload is corrupt: CRC-32 %1, header says %2</source>
+        <translation>payload is corrupt: CRC-32 %1, header says %2</translation>
+    </message>
+    <message>
+        <source>image header is corrupt: CRC-32 %1, header says %2</source>
+        <translation>image header is corrupt: CRC-32 %1, header says %2</translation>
+    </message>
+    <message>
+        <source>no board with product %1 is attached</source>
+        <translation>no board with product %1 is attached</translation>
+    </message>
+    <message>
+        <source>the board was unplugged while writing</source>
+        <translation>the board was unplugged while writing</translation>
+    </message>
+    <message>
+        <source>could not start the flashing program</source>
+        <translation>could not start the flashing program</translation>
+    </message>
+    <message>
+        <source>no log</source>
+        <translation>no log</translation>
+    </message>
+    <message>
+        <source>the log reports no success</source>
+        <translation>the log reports no success</translation>
     </message>
 </context>
 <context>

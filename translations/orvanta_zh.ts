@@ -229,7 +229,6 @@
     </message>
     <message>
         <source>%1: %2</source>
-        <extracomment>Between the changes of one key.</extracomment>
         <translation>%1：%2</translation>
     </message>
     <message>
@@ -351,6 +350,61 @@
     <message>
         <source>, </source>
         <translation>，</translation>
+    </message>
+</context>
+<context>
+    <name>Firmware</name>
+    <message>
+        <source>image file not found</source>
+        <translation>找不到固件文件</translation>
+    </message>
+    <message>
+        <source>image path is not a file</source>
+        <translation>固件路径不是文件</translation>
+    </message>
+    <message>
+        <source>image is empty</source>
+        <translation>固件文件是空的</translation>
+    </message>
+    <message>
+        <source>not a firmware image: bad magic</source>
+        <translation>不是固件文件：文件标识不符</translation>
+    </message>
+    <message>
+        <source>image is for product %1, not %2</source>
+        <translation>固件适用于产品 %1，不是 %2</translation>
+    </message>
+    <message>
+        <source>image is for vendor %1, not %2</source>
+        <translation>固件适用于厂商 %1，不是 %2</translation>
+    </message>
+    <message>
+        <source>payload is corrupt: CRC-32 %1, header says %2</source>
+        <translation>固件内容已损坏：CRC-32 为 %1，文件头记录的是 %2</translation>
+    </message>
+    <message>
+        <source>image header is corrupt: CRC-32 %1, header says %2</source>
+        <translation>固件文件头已损坏：CRC-32 为 %1，文件头记录的是 %2</translation>
+    </message>
+    <message>
+        <source>no board with product %1 is attached</source>
+        <translation>没有连接产品 %1 的键盘</translation>
+    </message>
+    <message>
+        <source>the board was unplugged while writing</source>
+        <translation>写入时键盘被拔出</translation>
+    </message>
+    <message>
+        <source>could not start the flashing program</source>
+        <translation>无法启动刷写程序</translation>
+    </message>
+    <message>
+        <source>no log</source>
+        <translation>没有日志</translation>
+    </message>
+    <message>
+        <source>the log reports no success</source>
+        <translation>日志中没有成功的记录</translation>
     </message>
 </context>
 </TS>

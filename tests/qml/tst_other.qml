@@ -257,11 +257,12 @@ FunctionTestCase {
     function test_failed_updates_change_nothing_data() {
         const other = TestBoard.model() === "NR22A" ? "TX11A" : "NR22A"
         const pid = pids[TestBoard.model()].toString(16)
+        // The flasher's reasons, in the window's language.
         return [
             { tag: "image for another board", file: other + "-" + sampleVersion + ".bin",
-              reason: "image is for product 0x" + pids[other].toString(16).padStart(4, "0") + ", not 0x" + pid.padStart(4, "0") },
-            { tag: "damaged image", file: "corrupt.bin", reason: "payload is corrupt: CRC-32 0x" },
-            { tag: "missing file", file: "no-such-image.bin", reason: "image file not found" },
+              reason: "固件适用于产品 0x" + pids[other].toString(16).padStart(4, "0") + "，不是 0x" + pid.padStart(4, "0") },
+            { tag: "damaged image", file: "corrupt.bin", reason: "固件内容已损坏：CRC-32 为 0x" },
+            { tag: "missing file", file: "no-such-image.bin", reason: "找不到固件文件" },
         ]
     }
 
