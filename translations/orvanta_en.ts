@@ -200,7 +200,7 @@
     <name>BoardBackup</name>
     <message>
         <source>travel</source>
-        <translation>travel</translation>
+        <translation>fixed</translation>
     </message>
     <message>
         <source>shake</source>
@@ -292,7 +292,7 @@
     </message>
     <message>
         <source>the travel query</source>
-        <translation>the travel query</translation>
+        <translation>the actuation point query</translation>
     </message>
     <message>
         <source>the multi-code query of %1</source>
@@ -300,11 +300,11 @@
     </message>
     <message>
         <source>the anti-shake query</source>
-        <translation>the anti-shake query</translation>
+        <translation>the debounce query</translation>
     </message>
     <message>
         <source>the report-rate query</source>
-        <translation>the report-rate query</translation>
+        <translation>the polling-rate query</translation>
     </message>
     <message>
         <source>: no scan code</source>
@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>%1 (%2): bad travel</source>
-        <translation>%1 (%2): bad travel</translation>
+        <translation>%1 (%2): bad actuation point</translation>
     </message>
     <message>
         <source>%1 (%2): multi-code key without codes</source>
@@ -384,7 +384,7 @@
     </message>
     <message>
         <source>damaged: bad anti-shake level or report rate</source>
-        <translation>damaged: bad anti-shake level or report rate</translation>
+        <translation>damaged: bad debounce level or polling rate</translation>
     </message>
     <message>
         <source>damaged: not four profile descriptions</source>
@@ -408,7 +408,7 @@
     </message>
     <message>
         <source>travel %1 -&gt; %2 mm</source>
-        <translation>travel %1 -&gt; %2 mm</translation>
+        <translation>actuation point %1 -&gt; %2 mm</translation>
     </message>
     <message>
         <source>codes %1 -&gt; %2</source>
@@ -428,11 +428,11 @@
     </message>
     <message>
         <source>anti-shake %1 -&gt; %2</source>
-        <translation>anti-shake %1 -&gt; %2</translation>
+        <translation>debounce %1 -&gt; %2</translation>
     </message>
     <message>
         <source>report rate %1 -&gt; %2</source>
-        <translation>report rate %1 -&gt; %2</translation>
+        <translation>polling rate %1 -&gt; %2</translation>
     </message>
     <message>
         <source>light effect %1%2</source>
@@ -456,11 +456,11 @@
     </message>
     <message>
         <source>travel of %1</source>
-        <translation>travel of %1</translation>
+        <translation>actuation point of %1</translation>
     </message>
     <message>
         <source>the travels</source>
-        <translation>the travels</translation>
+        <translation>the actuation points</translation>
     </message>
     <message>
         <source>shake mode on %1</source>
@@ -488,19 +488,19 @@
     </message>
     <message>
         <source>anti-shake %1</source>
-        <translation>anti-shake %1</translation>
+        <translation>debounce %1</translation>
     </message>
     <message>
         <source>the anti-shake level</source>
-        <translation>the anti-shake level</translation>
+        <translation>the debounce level</translation>
     </message>
     <message>
         <source>report rate %1</source>
-        <translation>report rate %1</translation>
+        <translation>polling rate %1</translation>
     </message>
     <message>
         <source>the report rate</source>
-        <translation>the report rate</translation>
+        <translation>the polling rate</translation>
     </message>
     <message>
         <source>the light effect</source>
@@ -524,7 +524,7 @@
     </message>
     <message>
         <source>%1: travel %2 mm in the backup, board reports %3 mm</source>
-        <translation>%1: travel %2 mm in the backup, board reports %3 mm</translation>
+        <translation>%1: actuation point %2 mm in the backup, board reports %3 mm</translation>
     </message>
     <message>
         <source>%1: codes %2 in the backup, board reports %3</source>
@@ -532,11 +532,11 @@
     </message>
     <message>
         <source>anti-shake %1 in the backup, board reports %2</source>
-        <translation>anti-shake %1 in the backup, board reports %2</translation>
+        <translation>debounce %1 in the backup, board reports %2</translation>
     </message>
     <message>
         <source>report rate %1 in the backup, board reports %2</source>
-        <translation>report rate %1 in the backup, board reports %2</translation>
+        <translation>polling rate %1 in the backup, board reports %2</translation>
     </message>
     <message>
         <source>key %1</source>
@@ -722,11 +722,11 @@
     </message>
     <message>
         <source>备份配置</source>
-        <translation>Back up</translation>
+        <translation>Back up to file</translation>
     </message>
     <message>
         <source>恢复配置</source>
-        <translation>Restore</translation>
+        <translation>Restore from file</translation>
     </message>
 </context>
 <context>
@@ -856,7 +856,7 @@
     </message>
     <message>
         <source>恢复到出厂设置</source>
-        <translation>Restore factory settings</translation>
+        <translation>Factory restore</translation>
     </message>
     <message>
         <source>立即恢复</source>
