@@ -4,7 +4,10 @@ X server of its own, inside a private D-Bus session, and walks its accessible tr
 AT-SPI: the tabs, every page's controls, the key buttons with their legends, what a pressed key
 announces and the message dialog.
 
-    tree.py --app BIN --model TX11A|NR22A --layouts keys/layouts.cpp
+    tree.py --app BIN --model TX11A|NR22A --layouts keys/layouts.cpp [--language en --translations TS]
+
+The names below are the Chinese ones; in English each is looked for as the window composes it
+from the translations file (translations/orvanta_en.ts).
 
 The program starts before the accessibility bus exists (Qt 5.15 registers with it only then);
 the first AT-SPI call here starts the bus, and the program is looked for until it appears.
@@ -55,6 +58,34 @@ CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "s
 
 class Failed(Exception):
     pass
+
+
+class Names:
+    """A Chinese name as the window shows it in its language: whole, or composed of translated
+    parts as the window composes it ("%1（%2）", parts joined by ", " or a space, a number)."""
+
+    def __init__(self, ts):
+        self.table = {}
+        if ts:
+            import xml.etree.ElementTree as ET
+            for message in ET.parse(ts).getroot().iter("message"):
+                translation = message.findtext("translation")
+                if translation:
+                    self.table.setdefault(message.findtext("source"), translation)
+
+    def __call__(self, text):
+        if not self.table or text in self.table:
+            return self.table.get(text, text)
+        generic = re.sub(r"\d+(?:\.\d+)?", "%1", text)
+        if generic != text and generic in self.table and len(re.findall(r"\d+(?:\.\d+)?", text)) == 1:
+            return self.table[generic].replace("%1", re.search(r"\d+(?:\.\d+)?", text).group(0))
+        m = re.match(r"^(.+)（(.+)）$", text)
+        if m and "%1（%2）" in self.table:
+            return self.table["%1（%2）"].replace("%1", self(m.group(1))).replace("%2", self(m.group(2)))
+        for separator in (", ", " "):
+            if separator in text:
+                return separator.join(self(part) for part in text.split(separator))
+        return text
 
 
 def die_with_parent():
@@ -109,7 +140,8 @@ def outer(args):
                      "QT_QUICK_BACKEND", "ORVANTA_SIMULATE", "ORVANTA_TRACE"):
             env.pop(name, None)
         inner_cmd = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
-                     "--work", work, "--app", args.app, "--model", args.model, "--layouts", args.layouts]
+                     "--work", work, "--app", args.app, "--model", args.model, "--layouts", args.layouts,
+                     "--language", args.language] + (["--translations", args.translations] if args.translations else [])
         inner = subprocess.Popen(inner_cmd, env=env, preexec_fn=die_with_parent,
                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         procs.append(inner)
@@ -134,13 +166,15 @@ class Tree:
     def __init__(self, args):
         self.args = args
         self.trace = os.path.join(args.work, "trace.txt")
+        self.t = Names(args.translations if args.language == "en" else None)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                    ORVANTA_BOARD_STATE=os.path.join(args.work, "flash.json"), ORVANTA_TRACE=self.trace,
                    # The texts checked are the Chinese ones.
                    LC_ALL="C.UTF-8", LANGUAGE="")
         self.log = open(os.path.join(args.work, "app.log"), "w")
         # Started before anything here touches AT-SPI: the bus must not exist yet.
-        self.app = subprocess.Popen([args.app, "--simulate=" + args.model], cwd=args.work, env=env,
+        self.app = subprocess.Popen([args.app, "--simulate=" + args.model, "--language", args.language],
+                                    cwd=args.work, env=env,
                                     stdout=self.log, stderr=subprocess.STDOUT,
                                     preexec_fn=die_with_parent)
         import gi
@@ -192,6 +226,8 @@ class Tree:
         return self.walk(self.root)
 
     def find(self, role, name, nodes=None):
+        """The node of role whose name is `name` (Chinese) in the window's language."""
+        name = self.t(name)
         for node, r, n, _ in nodes or self.nodes():
             if r == role and n == name:
                 return node
@@ -251,13 +287,13 @@ class Tree:
             raise Failed("the brightness slider does not read its value 3")
         for name, entry in (("防抖等级", "低"), ("轮询率", "1K")):
             box = self.find("combo box", name, nodes)
-            if box.get_description() != entry:
+            if box.get_description() != self.t(entry):
                 raise Failed("list box %s reads %r, not its entry %s" % (name, box.get_description(), entry))
         marked = [n for _, r, n, _ in nodes if "<" in n and ">" in n]
         if marked:
             raise Failed("names with markup: %s" % marked[:3])
         current = [n for node, r, n, _ in nodes if r == "page tab" and "SELECTED" in self.states(node)]
-        want_tab = "性能" if self.args.model == "NR22A" else "灯效设定"
+        want_tab = self.t("性能" if self.args.model == "NR22A" else "灯效设定")
         if current != [want_tab]:
             raise Failed("the selected tabs are %s, not [%s]" % (current, want_tab))
 
@@ -305,7 +341,7 @@ class Tree:
         dialog = self.wait_for("the factory-restore question", lambda: self.find("dialog", question))
         focused = self.wait_for("the focus on an answer", lambda: [
             n for node, r, n, _ in self.walk(dialog) if r == "push button" and "FOCUSED" in self.states(node)])
-        if focused != ["备份"]:
+        if focused != [self.t("备份")]:
             raise Failed("the question's focus is on %s, not 备份" % focused)
         rows = [n for _, r, n, _ in self.nodes() if r == "page tab list"]
         if len(rows) != 1:
@@ -321,15 +357,16 @@ class Tree:
             raise Failed("%d page tab lists in the window" % len(lists))
         depth = nodes[lists[0]][3]
         tabs = [n for _, r, n, d in nodes[lists[0] + 1:] if r == "page tab" and d == depth + 1]
-        if tabs != TABS:
-            raise Failed("the tabs are %s, not %s" % (tabs, TABS))
+        if tabs != [self.t(tab) for tab in TABS]:
+            raise Failed("the tabs are %s, not %s" % (tabs, [self.t(tab) for tab in TABS]))
 
     def check_pages(self, nodes):
         present = {(r, n) for _, r, n, _ in nodes}
-        if ("label", self.args.model + "(USB)") not in present:
-            raise Failed("the device column does not name the board %s(USB)" % self.args.model)
+        board = self.t("%1(USB)").replace("%1", self.args.model)
+        if ("label", board) not in present:
+            raise Failed("the device column does not name the board %s" % board)
         for page, controls in PAGES.items():
-            missing = [c for c in controls if c not in present]
+            missing = [(r, self.t(n)) for r, n in controls if (r, self.t(n)) not in present]
             if missing:
                 raise Failed("the %s page lacks %s" % (page, missing))
         unnamed = [r for _, r, n, _ in nodes if r in CONTROL_ROLES and not n.strip()]
@@ -377,7 +414,7 @@ def inner(args):
     try:
         tree.run()
     except Failed as failure:
-        print("screenreader %s: FAILED: %s" % (args.model, failure), file=sys.stderr)
+        print("screenreader %s %s: FAILED: %s" % (args.model, args.language, failure), file=sys.stderr)
         tree.stop()
         with open(os.path.join(args.work, "app.log"), encoding="utf-8", errors="replace") as f:
             tail = f.read().splitlines()[-10:]
@@ -385,8 +422,8 @@ def inner(args):
         return 1
     finally:
         tree.stop()
-    print("screenreader %s: tabs, pages, %d key buttons and the announcements are in the tree"
-          % (args.model, len(legends(args.layouts, args.model))))
+    print("screenreader %s %s: tabs, pages, %d key buttons, states, ranges and the announcements are in the tree"
+          % (args.model, args.language, len(legends(args.layouts, args.model))))
     return 0
 
 
@@ -395,11 +432,15 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--model", required=True, choices=["TX11A", "NR22A"])
     parser.add_argument("--layouts", required=True)
+    parser.add_argument("--language", default="zh", choices=["zh", "en"])
+    parser.add_argument("--translations", help="translations/orvanta_en.ts, for --language en")
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     parser.add_argument("--work", help=argparse.SUPPRESS)
     args = parser.parse_args()
     args.app = os.path.abspath(args.app)
     args.layouts = os.path.abspath(args.layouts)
+    if args.translations:
+        args.translations = os.path.abspath(args.translations)
     if args.inner:
         return inner(args)
     return outer(args)
