@@ -947,7 +947,7 @@
     </message>
     <message>
         <source>快速触发</source>
-        <translation>Rapid Trigger</translation>
+        <translation>Rapid trigger</translation>
     </message>
     <message>
         <source>性能</source>
@@ -962,7 +962,7 @@
     <name>PerformanceRapidTrigger</name>
     <message>
         <source>快速触发将根据您按下或释放按键的意图动态地调整您的触发行程和重置行程</source>
-        <translation>Rapid Trigger moves the actuation and reset points with your finger: a key actuates as soon as it goes down and resets as soon as it comes up</translation>
+        <translation>Rapid trigger moves the actuation and reset points with your finger: a key actuates as soon as it goes down and resets as soon as it comes up</translation>
     </message>
     <message>
         <source>灵敏度</source>
@@ -990,7 +990,7 @@
     </message>
     <message>
         <source>快速触发</source>
-        <translation>Rapid Trigger</translation>
+        <translation>Rapid trigger</translation>
     </message>
 </context>
 <context>
