@@ -31,6 +31,8 @@ set(ORVANTA_QML_PACKAGES
 # for is a dependency, not a recommendation.
 list(JOIN ORVANTA_CJK_FONT_PACKAGES " | " cjk_font)
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${ORVANTA_QML_PACKAGES};${cjk_font}")
+# Without Qt's translations the file dialog's own texts stay English in the Chinese window.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qttranslations5-l10n")
 
 # Reloading the udev rules on installation and removal, so a board plugged in afterwards, or
 # already plugged in, is the user's at once.
