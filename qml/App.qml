@@ -15,11 +15,12 @@ Window {
     // scale down as a whole to fit it, and the window's minimum with them.
     readonly property int designWidth: 1600
     readonly property int designHeight: 870
-    // The screen's usable area, less the title bar the window system adds. The offscreen
-    // platform's fixed 800 x 600 is no screen anyone looks at: no limit there.
+    // The screen's usable area. The offscreen platform's fixed 800 x 600 is no screen anyone
+    // looks at: no limit there.
     property size screenArea: Qt.platform.pluginName === "offscreen"
                               ? Qt.size(0, 0)
                               : Qt.size(Screen.desktopAvailableWidth, Screen.desktopAvailableHeight)
+    // Room for the title bar the window system adds above the window.
     readonly property int titleBarAllowance: 40
     readonly property real screenFit: screenArea.width > 0 && screenArea.height > titleBarAllowance
                                       ? Math.min(1, screenArea.width / designWidth,
