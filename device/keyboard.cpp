@@ -206,6 +206,27 @@ bool Keyboard::setDeadZone(uchar)
     return false;
 }
 
+QVariantMap Keyboard::lastProgress() const
+{
+    return {{QStringLiteral("done"), m_progress.done},
+            {QStringLiteral("total"), m_progress.total},
+            {QStringLiteral("boardGone"), m_progress.boardGone}};
+}
+
+void Keyboard::beginProgress(int total)
+{
+    m_progress = {0, total, false};
+    if (m_progressSink)
+        m_progressSink(0, total);
+}
+
+void Keyboard::step(int done)
+{
+    m_progress.done = done;
+    if (m_progressSink)
+        m_progressSink(done, m_progress.total);
+}
+
 void Keyboard::myFunction(QString msg)
 {
     qCDebug(lcUi) << "c++:" << msg;

@@ -14,6 +14,7 @@ class HostRecord;
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 
 class Keyboard : public KeyCodes
 {
@@ -73,6 +74,21 @@ public:
     Q_INVOKABLE QString firmwareUpdateError() const;
     Q_INVOKABLE void myFunction(QString msg);
 
+    // How far the last command of many frames got: keys (or frames) done of all it meant to
+    // send, and whether it stopped early because the board went away. {done, total, boardGone}
+    Q_INVOKABLE QVariantMap lastProgress() const;
+    struct Progress
+    {
+        int done = 0;
+        int total = 0;
+        bool boardGone = false;
+    };
+    Progress progress() const { return m_progress; }
+    void setProgress(const Progress &progress) { m_progress = progress; }
+    // Told each step of a command of many frames, on the thread that runs the command.
+    using ProgressSink = std::function<void(int done, int total)>;
+    void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
+
     // Where accepted values the board cannot report are noted (none: not noted). The caller
     // keeps ownership.
     void setHostRecord(const HostRecord *record) { m_record = record; }
@@ -90,6 +106,8 @@ private:
     // One-frame command in its own open-exchange-close cycle; reply bytes go to *reply when given.
     bool sendOne(const QByteArray &frame, QByteArray *reply = nullptr);
     QByteArray keyModeFrame(uchar mode, bool keepMultiCode) const;
+    void beginProgress(int total);
+    void step(int done);
     void noteRapidTrigger(quint16 down, quint16 up, quint16 zone) const;
     // Runs the flasher on the image; empty when its log holds the success line, else why not.
     QString runFlasher(const QString &imagePath, int pid);
@@ -99,4 +117,6 @@ private:
     QString m_firmwareUpdateError;
     QList<SingleKey*> m_usKeyList;
     const HostRecord *m_record = nullptr;
+    Progress m_progress;
+    ProgressSink m_progressSink;
 };
