@@ -15,6 +15,7 @@ class HostRecord;
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 class Keyboard : public KeyCodes
 {
@@ -25,6 +26,10 @@ class Keyboard : public KeyCodes
 
 public:
     explicit Keyboard(QObject *parent = nullptr);
+    // A keyboard that looks for no board at construction: a copy that carries out commands for
+    // another one, taking its state from a snapshot (see CommandRunner).
+    struct NoDiscovery {};
+    explicit Keyboard(NoDiscovery, QObject *parent = nullptr);
     ~Keyboard() override;
 
     QList<SingleKey*> usKeyList() const;
@@ -88,6 +93,31 @@ public:
     // Told each step of a command of many frames, on the thread that runs the command.
     using ProgressSink = std::function<void(int done, int total)>;
     void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
+
+    // Everything a command reads or writes, as a plain value another thread may hold.
+    struct KeyValues
+    {
+        uchar index, slot, scanCode;
+        QString deep, rtDownDeep, rtUpDeep, legend;
+        bool allowMacro, allowTouchConfig;
+        int keyMode;
+        bool operator==(const KeyValues &o) const;
+        bool operator!=(const KeyValues &o) const { return !(*this == o); }
+    };
+    struct Snapshot
+    {
+        int pid = 0;
+        QString mode;
+        QString firmwareUpdateError;
+        Progress progress;
+        std::vector<KeyValues> keys;
+    };
+    Snapshot snapshot() const;
+    // Takes the whole snapshot (making key objects as needed).
+    void restore(const Snapshot &state);
+    // Takes what differs between before and after, field by field: the results of a command
+    // carried out elsewhere, leaving alone what changed here meanwhile.
+    void applyChanges(const Snapshot &before, const Snapshot &after);
 
     // Where accepted values the board cannot report are noted (none: not noted). The caller
     // keeps ownership.
