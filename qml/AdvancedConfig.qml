@@ -76,12 +76,14 @@ Item {
             functionArea.showMessage(qsTr("请先选择要设置的键"))
             return
         }
-        if (Keyboard.multiCodeCommand(map)) {
-            functionArea.showMessage(qsTr("下载成功"))
-            getMultiCodeKey()
-        } else {
-            functionArea.showMessage(qsTr("下载失败"))
-        }
+        CommandRunner.run("multiCodeCommand", [map], function (ok) {
+            if (ok) {
+                functionArea.showMessage(qsTr("下载成功"))
+                getMultiCodeKey()
+            } else {
+                functionArea.showMessage(qsTr("下载失败"))
+            }
+        })
     }
 
     Component.onCompleted: {

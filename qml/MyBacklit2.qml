@@ -82,9 +82,9 @@ Item {
             myRightKeyboard.colorEffectImgPath = animationPath(effect.colourAnimation)
         if (effect.colour === "none") {
             myRightKeyboard.isShowStaticImage = true
-            Keyboard.setBacklitEffect(effect.code, 0, 0, 0)
+            CommandRunner.run("setBacklitEffect", [effect.code, 0, 0, 0])
         } else {
-            Keyboard.setBacklitEffect(effect.code, Number(colorR), Number(colorG), Number(colorB))
+            CommandRunner.run("setBacklitEffect", [effect.code, Number(colorR), Number(colorG), Number(colorB)])
         }
     }
 
@@ -324,7 +324,7 @@ Item {
                         snapMode: Slider.SnapAlways
                         Accessible.name: qsTr("亮度")
 
-                        onValueChanged: Keyboard.setLampBrightnessSpeed(SettingValues.brightnessBase + Math.round(value), 0)
+                        onValueChanged: CommandRunner.run("setLampBrightnessSpeed", [SettingValues.brightnessBase + Math.round(value), 0])
                     }
                 }
 
@@ -365,7 +365,7 @@ Item {
                             // Between positions, as a value set from outside may be, sends nothing.
                             var code = SettingValues.speedCodes[value / stepSize]
                             if (code !== undefined)
-                                Keyboard.setLampBrightnessSpeed(0, code)
+                                CommandRunner.run("setLampBrightnessSpeed", [0, code])
                         }
                     }
                 }

@@ -11,26 +11,33 @@ Rectangle {
 
     function updateFirmware(file) {
         // The flasher aims the image at this identifier, so it must be the board attached now.
-        const flag = Keyboard.updateFirmware(String(file), Keyboard.pid)
-        console.log(Diagnostics.ui, "flag:", flag)
-        if (flag) {
-            functionArea.showMessage(qsTr("固件更新成功"))
-            delayTimer.start()
-        } else {
-            functionArea.showMessage(qsTr("固件更新失败：%1").arg(Keyboard.firmwareUpdateError()))
-        }
+        CommandRunner.run("updateFirmware", [String(file), Keyboard.pid], function (flag) {
+            console.log(Diagnostics.ui, "flag:", flag)
+            if (flag) {
+                functionArea.showMessage(qsTr("固件更新成功"))
+                delayTimer.start()
+            } else {
+                functionArea.showMessage(qsTr("固件更新失败：%1").arg(Keyboard.firmwareUpdateError()))
+            }
+        })
+    }
+
+    function readVersion() {
+        CommandRunner.run("getFirmwareVer", [], function (version) { txtFirmwareVer.text = version })
     }
 
     function restoreFactorySettings() {
-        if (Keyboard.setFactoryMode()) {
-            // Slot 1 describes the current configuration, which the restore has replaced.
-            if (Keyboard.delUserFavourite(1))
-                functionArea.showMessage(qsTr("恢复出厂设置完成"))
-            else
-                functionArea.showMessage(qsTr("恢复出厂设置完成") + "\n" + functionArea.storeNotWritten)
-        } else {
-            functionArea.showMessage(qsTr("恢复出厂设置错误"))
-        }
+        CommandRunner.run("setFactoryMode", [], function (ok) {
+            if (ok) {
+                // Slot 1 describes the current configuration, which the restore has replaced.
+                if (Keyboard.delUserFavourite(1))
+                    functionArea.showMessage(qsTr("恢复出厂设置完成"))
+                else
+                    functionArea.showMessage(qsTr("恢复出厂设置完成") + "\n" + functionArea.storeNotWritten)
+            } else {
+                functionArea.showMessage(qsTr("恢复出厂设置错误"))
+            }
+        })
     }
 
     // A value text that turns into a field when clicked. A typed number within range is taken
@@ -72,7 +79,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: qsTr("固件版本")
                     Accessible.description: text
-                    Component.onCompleted: text = Keyboard.getFirmwareVer()
+                    Component.onCompleted: otherPage.readVersion()
                 }
 
                 MyButton {
@@ -90,7 +97,7 @@ Rectangle {
                     height: 30
                     font.pixelSize: MySkin.bodySize
                     text: qsTr("刷新")
-                    onClicked: txtFirmwareVer.text = Keyboard.getFirmwareVer()
+                    onClicked: otherPage.readVersion()
                 }
 
                 Platform.FileDialog {
@@ -107,7 +114,7 @@ Rectangle {
                     objectName: "delayTimer"
                     interval: 5000
                     repeat: false
-                    onTriggered: txtFirmwareVer.text = Keyboard.getFirmwareVer()
+                    onTriggered: otherPage.readVersion()
                 }
 
                 UpdateWorkerThread {
@@ -136,7 +143,9 @@ Rectangle {
                     height: 30
                     font.pixelSize: MySkin.bodySize
                     text: qsTr("立即复位")
-                    onClicked: functionArea.showMessage(Keyboard.reset() ? qsTr("复位设置完成") : qsTr("复位设置错误"))
+                    onClicked: CommandRunner.run("reset", [], function (ok) {
+                        functionArea.showMessage(ok ? qsTr("复位设置完成") : qsTr("复位设置错误"))
+                    })
                 }
             }
 

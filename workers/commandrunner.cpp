@@ -232,8 +232,9 @@ void CommandRunner::setBusy(bool busy, const QString &command)
     }
 }
 
-void CommandRunner::guard(QWindow *window)
+void CommandRunner::guard(QObject *object)
 {
+    QWindow *window = qobject_cast<QWindow *>(object);
     if (!window || m_windows.contains(window))
         return;
     m_windows.append(window);

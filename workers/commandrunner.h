@@ -56,7 +56,7 @@ public:
     void run(const QString &name, const QVariantList &args, std::function<void(const QVariant &)> then);
 
     // Drops pointer and key input to the window while busy, and holds its close until idle.
-    Q_INVOKABLE void guard(QWindow *window);
+    Q_INVOKABLE void guard(QObject *window);
 
 signals:
     void busyChanged();

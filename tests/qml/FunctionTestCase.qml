@@ -30,6 +30,7 @@ TestCase {
         tryCompare(Qt.application, "state", Qt.ApplicationActive)
         waitForRendering(window.contentItem)
         waitForPages()
+        TestBoard.settle()
         // NR22A opens on the performance tab once the key view has its buttons.
         if (fullSize)
             tryCompare(window, "currentFun", MyFun.Fun.TouchConfig)
@@ -84,6 +85,7 @@ TestCase {
     }
 
     function selectedKeys() {
+        TestBoard.settle()
         const out = []
         for (let i = 0; i < buttons.length; ++i)
             if (buttons[i].isSelected)
@@ -92,6 +94,7 @@ TestCase {
     }
 
     function travelTexts() {
+        TestBoard.settle()
         return buttons.map(b => b.touchValue)
     }
 
@@ -101,6 +104,7 @@ TestCase {
 
     // The text the open dialog shows; "" when it is closed.
     function message() {
+        TestBoard.settle()
         const d = dialog()
         return d.visible ? findChild(d.contentItem, "myDialogText").text : ""
     }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 class TestBoard : public QObject
 {
@@ -52,8 +53,21 @@ public:
     // is back as it was. Returns whether that worked.
     Q_INVOKABLE static bool setStoreWritable(bool writable);
 
+    // Board commands run on the command runner's thread. Every call above first waits, with
+    // the event loop running, until the runner has ended what it was asked (callbacks
+    // included), so the tests read the wire and the board as the user would after the command;
+    // settle() waits the same way by itself.
+    Q_INVOKABLE void settle() const;
+    // Whether each input event to a window first waits the same way (default true).
+    Q_PROPERTY(bool waitsBeforeInput READ waitsBeforeInput WRITE setWaitsBeforeInput)
+    bool waitsBeforeInput() const { return m_waitsBeforeInput; }
+    void setWaitsBeforeInput(bool on) { m_waitsBeforeInput = on; }
+    void setIdle(std::function<bool()> idle) { m_idle = std::move(idle); }
+
 private:
     SimulatedBoard *m_board;
     QStringList *m_lines;
     QStringList *m_messages;
+    std::function<bool()> m_idle;
+    bool m_waitsBeforeInput = true;
 };
