@@ -120,12 +120,20 @@ CommandRunner::CommandRunner(Keyboard *keyboard, QObject *parent)
 
 CommandRunner::~CommandRunner()
 {
+    m_shortcuts.reset();
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
     for (const QPointer<QWindow> &w : qAsConst(m_windows))
         if (w)
             w->removeEventFilter(this);
+}
+
+bool CommandRunner::ShortcutFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_runner->busy() && (event->type() == QEvent::Shortcut || event->type() == QEvent::ShortcutOverride))
+        return true;
+    return QObject::eventFilter(watched, event);
 }
 
 void CommandRunner::run(const QString &name, const QVariantList &args, const QJSValue &then)
@@ -239,6 +247,11 @@ void CommandRunner::guard(QObject *object)
         return;
     m_windows.append(window);
     window->installEventFilter(this);
+    // Shortcuts (Ctrl+Tab) reach their handlers without passing the window.
+    if (!m_shortcuts) {
+        m_shortcuts = std::make_unique<ShortcutFilter>(this);
+        QCoreApplication::instance()->installEventFilter(m_shortcuts.get());
+    }
 }
 
 bool CommandRunner::eventFilter(QObject *watched, QEvent *event)
@@ -266,7 +279,6 @@ bool CommandRunner::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:

@@ -77,11 +77,13 @@ TestCase {
         const target = item(name)
         verify(target.visible && target.enabled, name + " can be clicked")
         mouseClick(target)
+        TestBoard.settle()
     }
 
     function clickKey(index) {
         const b = buttons[index]
         mouseClick(b, b.keyX + b.keyW / 2, b.keyY + b.keyH / 2)
+        TestBoard.settle()
     }
 
     function selectedKeys() {
@@ -110,6 +112,7 @@ TestCase {
     }
 
     function closeDialog() {
+        TestBoard.settle()
         const d = dialog()
         if (!d.visible)
             return

@@ -123,7 +123,11 @@ public slots:
         Bench *b = bench.get();
         bench->trace = std::make_unique<TracingUsbAccess>(bench->board.get(), [b](const QString &line) { b->lines << line; });
         UsbAccess::setCurrent(bench->trace.get());
-        device::setSleeper([b](int ms) { b->lines << QStringLiteral("pause %1").arg(ms); });
+        device::setSleeper([b](int ms) {
+            b->lines << QStringLiteral("pause %1").arg(ms);
+            if (b->testBoard && b->testBoard->realPauses())
+                device::sleepUntilElapsed(ms);
+        });
         // After the board: the constructor's discovery is the start-up's.
         bench->keyboard = std::make_unique<Keyboard>();
         bench->record = std::make_unique<HostRecord>(bench->flashDir.path());

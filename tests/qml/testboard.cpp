@@ -184,3 +184,8 @@ void TestBoard::settle() const
     while (!m_idle() && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+void TestBoard::pullCable()
+{
+    SimulatedBoard(m_board->model(), m_board->flashPath()).setPlugged(false);
+}

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 
 class TestBoard : public QObject
@@ -62,6 +63,12 @@ public:
     Q_PROPERTY(bool waitsBeforeInput READ waitsBeforeInput WRITE setWaitsBeforeInput)
     bool waitsBeforeInput() const { return m_waitsBeforeInput; }
     void setWaitsBeforeInput(bool on) { m_waitsBeforeInput = on; }
+    // Pauses between frames take their real time (default false: recorded only).
+    Q_PROPERTY(bool realPauses READ realPauses WRITE setRealPauses)
+    bool realPauses() const { return m_realPauses; }
+    void setRealPauses(bool on) { m_realPauses = on; }
+    // The cable pulled from outside, as orvanta-board pulls it, without waiting for a command.
+    Q_INVOKABLE void pullCable();
     void setIdle(std::function<bool()> idle) { m_idle = std::move(idle); }
 
 private:
@@ -70,4 +77,5 @@ private:
     QStringList *m_messages;
     std::function<bool()> m_idle;
     bool m_waitsBeforeInput = true;
+    std::atomic<bool> m_realPauses{false};   // read on the runner's thread
 };

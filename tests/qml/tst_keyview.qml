@@ -51,13 +51,15 @@ TestCase {
     function click(index) {
         const b = buttons[index]
         mouseClick(b, b.keyX + b.keyW / 2, b.keyY + b.keyH / 2)
+        TestBoard.settle()
     }
 
     function frame(index) { return findChild(buttons[index], "frame") }
-    function travel(index) { return findChild(buttons[index], "travel").text }
+    function travel(index) { TestBoard.settle(); return findChild(buttons[index], "travel").text }
 
     // Index → "red" or "orange" for every framed key.
     function framed() {
+        TestBoard.settle()
         const out = {}
         for (let i = 0; i < buttons.length; ++i) {
             const f = frame(i)
