@@ -225,8 +225,6 @@ void CommandRunner::setProgress(int done, int total)
 
 void CommandRunner::setBusy(bool busy, const QString &command)
 {
-    if (busy && !m_busy)
-        m_heldAtStart = QGuiApplication::mouseButtons();
     const bool changed = busy != m_busy || command != m_command;
     m_busy = busy;
     m_command = command;
@@ -256,8 +254,14 @@ void CommandRunner::guard(QObject *object)
 
 bool CommandRunner::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_busy)
+    // Which buttons the window saw go down, so that their release still reaches it.
+    if (!m_busy) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_heldAtStart |= static_cast<QMouseEvent *>(event)->button();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_heldAtStart &= ~static_cast<QMouseEvent *>(event)->button();
         return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::Close:
         // The command ends first (a pulled cable ends it at once), then the window closes.

@@ -97,5 +97,5 @@ private:
     QList<QPointer<QWindow>> m_windows;
     bool m_closeAsked = false;
     std::unique_ptr<ShortcutFilter> m_shortcuts;
-    Qt::MouseButtons m_heldAtStart;   // buttons down when the command began: their release still goes through
+    Qt::MouseButtons m_heldAtStart;   // pressed in the window before the command: their release still goes through
 };
