@@ -25,7 +25,18 @@ Rectangle {
         onWheel: wheel.accepted = true
     }
 
+    Rectangle {
+        objectName: "busyPanel"
+        anchors.centerIn: parent
+        width: column.width + 48
+        height: column.height + 36
+        radius: 10
+        color: "#1f1f22"
+        border.color: MySkin.line
+    }
+
     Column {
+        id: column
         anchors.centerIn: parent
         spacing: 14
         width: Math.min(parent.width * 0.5, 420)

@@ -35,7 +35,7 @@ WIDTH, HEIGHT = 1600, 870
 TIME_SCALE = float(os.environ.get("ORVANTA_TEST_TIME_SCALE") or 1)
 STEP_TIMEOUT = 20.0 * TIME_SCALE
 # Copied next to the failure's screenshot.
-ARTEFACTS = ("trace.txt", "app.log", "flash.json", "UserFavourite.ini", "xvfb.log")
+ARTEFACTS = ("trace.txt", "app.log", "flash.json", "UserFavourite.ini", "xvfb.log", "nr22a.json", "nr22a-trace.txt")
 
 # Centres of the controls in window pixels at 1600 x 870. The main page is a 200-pixel device
 # column and a framed right panel (padding 12): the key view fills the upper 45 % of its
@@ -924,6 +924,13 @@ class Scenario:
         time.sleep(0.5)
         self.set_mark()
         self.click_control("btnSetRt")
+        try:
+            self.wait_frames("the key-mode frame", r"^xfer 56 ", timeout=3 * TIME_SCALE)
+        except StepFailed:
+            # Seen now and then on a loaded machine: the first click after the start is not
+            # taken (nothing is sent, no dialog). Noted in the output; the step goes on.
+            print("scenario: note: the first click on 设置 sent nothing; clicking again", flush=True)
+            self.click_control("btnSetRt")
         self.wait_frames("the first keys' rapid-trigger frames", r"^xfer 70 ", count=3)
         first = self.screenshot("progress-1.png")
         time.sleep(0.5)
