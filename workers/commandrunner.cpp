@@ -277,9 +277,12 @@ bool CommandRunner::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
+    case QEvent::MouseMove:
+        // A drag begun before the command goes on (the colour ring sends each step in order),
+        // or its end would be lost; a pointer merely moving over the window is not let through.
+        return !(m_heldAtStart & static_cast<QMouseEvent *>(event)->buttons());
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

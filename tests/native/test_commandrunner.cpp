@@ -47,6 +47,7 @@ class CountingWindow : public QWindow
 {
 public:
     int input = 0;
+    int moves = 0;
     int closes = 0;
 
 protected:
@@ -57,6 +58,9 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
             ++input;
+            return true;
+        case QEvent::MouseMove:
+            ++moves;
             return true;
         case QEvent::Close:
             ++closes;
@@ -189,6 +193,35 @@ TEST(CommandRunner, DropsInputWhileBusyAndHoldsTheCloseUntilTheEnd)
     clickAndType();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.input, 3);
+}
+
+// A drag begun before the command (the colour ring) goes on and ends; a bare move does not.
+TEST(CommandRunner, ADragBegunBeforeTheCommandGoesOnAndEnds)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    selectAll(kb);
+    SlowPauses slow;
+    CommandRunner runner(&kb);
+    CountingWindow window;
+    window.resize(200, 100);
+    window.show();
+    runner.guard(&window);
+    const QPointF at(10, 10), on(20, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &press);
+    runner.run(QStringLiteral("setRtModeCommand"), {"0.50", "0.50", "1.00"}, [](const QVariant &) {});
+    QMouseEvent drag(QEvent::MouseMove, on, on, on, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent hover(QEvent::MouseMove, on, on, on, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, on, on, on, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drag);
+    QCoreApplication::sendEvent(&window, &release);
+    QCoreApplication::sendEvent(&window, &hover);
+    ASSERT_TRUE(runner.busy());
+    EXPECT_EQ(window.moves, 1);
+    EXPECT_EQ(window.input, 2);  // the press before, the release during
+    ASSERT_TRUE(waitIdle(runner));
 }
 
 TEST(CommandRunner, APulledCableEndsTheCommandAndItsResultSaysHowFar)

@@ -39,6 +39,8 @@ TestCase {
     }
 
     function init() {
+        // What the start read (the NR22A's travels) lands before the keys are reset.
+        TestBoard.settle()
         window.currentFun = MyFun.Fun.BacklitConfig
         page.currentTouchValue = 2.0
         page.resetAllKey()
