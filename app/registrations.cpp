@@ -7,6 +7,7 @@
 #include "device/transport/boardaccess.h"
 #include "device/keyboard.h"
 #include "device/protocol/logging.h"
+#include "workers/commandrunner.h"
 #include "workers/updateworkerthread.h"
 
 #include <QFont>
@@ -49,6 +50,17 @@ std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, L
     qmlRegisterSingletonType<BackupService>("com.velmora.keyboard", 1, 0, "BoardBackup",
                                             [keyboard](QQmlEngine *, QJSEngine *) -> QObject * {
                                                 return new BackupService(keyboard());
+                                            });
+    // One per engine, over the engine's Keyboard: every board command of the window goes
+    // through it. The backup service is made again on its worker, over the worker's keyboard.
+    static const bool backupOnWorker = [] {
+        CommandRunner::addTarget([](Keyboard &k) -> QObject * { return new BackupService(&k); });
+        return true;
+    }();
+    Q_UNUSED(backupOnWorker)
+    qmlRegisterSingletonType<CommandRunner>("com.velmora.keyboard", 1, 0, "CommandRunner",
+                                            [keyboard](QQmlEngine *engine, QJSEngine *) -> QObject * {
+                                                return new CommandRunner(keyboard(), engine);
                                             });
     qmlRegisterSingletonType<BoardAccess>("com.velmora.keyboard", 1, 0, "BoardAccess",
                                           [](QQmlEngine *, QJSEngine *) -> QObject * { return new BoardAccess; });

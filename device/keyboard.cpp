@@ -13,6 +13,8 @@ Keyboard::Keyboard(QObject *parent) : KeyCodes(parent)
     getCurrentKeyboard();
 }
 
+Keyboard::Keyboard(NoDiscovery, QObject *parent) : KeyCodes(parent) {}
+
 // The key objects are shared with QML for the whole run and never freed (see createPL33Keys).
 Keyboard::~Keyboard() = default;
 
@@ -204,6 +206,92 @@ bool Keyboard::setFactoryMode()
 bool Keyboard::setDeadZone(uchar)
 {
     return false;
+}
+
+bool Keyboard::KeyValues::operator==(const KeyValues &o) const
+{
+    return index == o.index && slot == o.slot && scanCode == o.scanCode && deep == o.deep && rtDownDeep == o.rtDownDeep
+        && rtUpDeep == o.rtUpDeep && legend == o.legend && allowMacro == o.allowMacro
+        && allowTouchConfig == o.allowTouchConfig && keyMode == o.keyMode;
+}
+
+Keyboard::Snapshot Keyboard::snapshot() const
+{
+    Snapshot out{m_pid, m_mode, m_firmwareUpdateError, m_progress, {}};
+    out.keys.reserve(size_t(m_usKeyList.size()));
+    for (const SingleKey *k : m_usKeyList)
+        out.keys.push_back({k->index(), k->slot(), k->scanCode(), k->deep(), k->rtDownDeep(), k->rtUpDeep(),
+                            k->legend(), k->allowMacro(), k->allowTouchConfig(), k->keyMode()});
+    return out;
+}
+
+namespace {
+void setKey(SingleKey *k, const Keyboard::KeyValues &v)
+{
+    k->setIndex(v.index);
+    k->setSlot(v.slot);
+    k->setScanCode(v.scanCode);
+    k->setDeep(v.deep);
+    k->setRtDownDeep(v.rtDownDeep);
+    k->setRtUpDeep(v.rtUpDeep);
+    k->setLegend(v.legend);
+    k->setAllowMacro(v.allowMacro);
+    k->setAllowTouchConfig(v.allowTouchConfig);
+    k->setKeyMode(v.keyMode);
+}
+} // namespace
+
+void Keyboard::restore(const Snapshot &state)
+{
+    m_pid = state.pid;
+    m_mode = state.mode;
+    m_firmwareUpdateError = state.firmwareUpdateError;
+    m_progress = state.progress;
+    if (m_usKeyList.size() < int(state.keys.size()))
+        appendKeys(int(state.keys.size()) - m_usKeyList.size());
+    while (m_usKeyList.size() > int(state.keys.size()))
+        delete m_usKeyList.takeLast();  // only a copy's keys ever shrink; QML never saw them
+    for (size_t i = 0; i < state.keys.size(); ++i)
+        setKey(m_usKeyList[int(i)], state.keys[i]);
+}
+
+void Keyboard::applyChanges(const Snapshot &before, const Snapshot &after)
+{
+    if (after.pid != before.pid)
+        setPid(after.pid);
+    if (after.mode != before.mode)
+        setMode(after.mode);
+    m_firmwareUpdateError = after.firmwareUpdateError;
+    m_progress = after.progress;
+    // Commands write only the values the board reports.
+    for (size_t i = 0; i < after.keys.size() && i < before.keys.size() && int(i) < m_usKeyList.size(); ++i) {
+        const KeyValues &a = after.keys[i], &b = before.keys[i];
+        if (a.deep != b.deep)
+            m_usKeyList[int(i)]->setDeep(a.deep);
+        if (a.keyMode != b.keyMode)
+            m_usKeyList[int(i)]->setKeyMode(a.keyMode);
+    }
+}
+
+QVariantMap Keyboard::lastProgress() const
+{
+    return {{QStringLiteral("done"), m_progress.done},
+            {QStringLiteral("total"), m_progress.total},
+            {QStringLiteral("boardGone"), m_progress.boardGone}};
+}
+
+void Keyboard::beginProgress(int total)
+{
+    m_progress = {0, total, false};
+    if (m_progressSink)
+        m_progressSink(0, total);
+}
+
+void Keyboard::step(int done)
+{
+    m_progress.done = done;
+    if (m_progressSink)
+        m_progressSink(done, m_progress.total);
 }
 
 void Keyboard::myFunction(QString msg)

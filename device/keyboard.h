@@ -14,6 +14,8 @@ class HostRecord;
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <vector>
 
 class Keyboard : public KeyCodes
 {
@@ -24,6 +26,10 @@ class Keyboard : public KeyCodes
 
 public:
     explicit Keyboard(QObject *parent = nullptr);
+    // A keyboard that looks for no board at construction: a copy that carries out commands for
+    // another one, taking its state from a snapshot (see CommandRunner).
+    struct NoDiscovery {};
+    explicit Keyboard(NoDiscovery, QObject *parent = nullptr);
     ~Keyboard() override;
 
     QList<SingleKey*> usKeyList() const;
@@ -77,6 +83,46 @@ public:
     Q_INVOKABLE QVariantMap firmwareImageInfo(QString filePath);
     Q_INVOKABLE void myFunction(QString msg);
 
+    // How far the last command of many frames got: keys (or frames) done of all it meant to
+    // send, and whether it stopped early because the board went away. {done, total, boardGone}
+    Q_INVOKABLE QVariantMap lastProgress() const;
+    struct Progress
+    {
+        int done = 0;
+        int total = 0;
+        bool boardGone = false;
+    };
+    Progress progress() const { return m_progress; }
+    void setProgress(const Progress &progress) { m_progress = progress; }
+    // Told each step of a command of many frames, on the thread that runs the command.
+    using ProgressSink = std::function<void(int done, int total)>;
+    void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
+
+    // Everything a command reads or writes, as a plain value another thread may hold.
+    struct KeyValues
+    {
+        uchar index, slot, scanCode;
+        QString deep, rtDownDeep, rtUpDeep, legend;
+        bool allowMacro, allowTouchConfig;
+        int keyMode;
+        bool operator==(const KeyValues &o) const;
+        bool operator!=(const KeyValues &o) const { return !(*this == o); }
+    };
+    struct Snapshot
+    {
+        int pid = 0;
+        QString mode;
+        QString firmwareUpdateError;
+        Progress progress;
+        std::vector<KeyValues> keys;
+    };
+    Snapshot snapshot() const;
+    // Takes the whole snapshot (making key objects as needed).
+    void restore(const Snapshot &state);
+    // Takes what differs between before and after, field by field: the results of a command
+    // carried out elsewhere, leaving alone what changed here meanwhile.
+    void applyChanges(const Snapshot &before, const Snapshot &after);
+
     // Where accepted values the board cannot report are noted (none: not noted). The caller
     // keeps ownership.
     void setHostRecord(const HostRecord *record) { m_record = record; }
@@ -94,6 +140,8 @@ private:
     // One-frame command in its own open-exchange-close cycle; reply bytes go to *reply when given.
     bool sendOne(const QByteArray &frame, QByteArray *reply = nullptr);
     QByteArray keyModeFrame(uchar mode, bool keepMultiCode) const;
+    void beginProgress(int total);
+    void step(int done);
     void noteRapidTrigger(quint16 down, quint16 up, quint16 zone) const;
     // Runs the flasher on the image; empty when its log holds the success line, else why not.
     QString runFlasher(const QString &imagePath, int pid);
@@ -103,4 +151,6 @@ private:
     QString m_firmwareUpdateError;
     QList<SingleKey*> m_usKeyList;
     const HostRecord *m_record = nullptr;
+    Progress m_progress;
+    ProgressSink m_progressSink;
 };

@@ -31,9 +31,13 @@ bool Keyboard::triggleDepthCommand()
             qCDebug(lcUsb) << "key:" << key->legend();
     qCDebug(lcUsb) << "m_pid:" << m_pid;
 
+    beginProgress(2);
     CommandCycle cycle(m_pid);
-    if (!cycle.exchange(modes))
+    if (!cycle.exchange(modes)) {
+        m_progress.boardGone = cycle.access()->boardGone();
         return false;
+    }
+    step(1);
     // The board needs the new modes in place before it takes the travels.
     device::pauseMs(100);
 
@@ -42,7 +46,12 @@ bool Keyboard::triggleDepthCommand()
     travels.append(char(protocol::Op::Travels));
     for (const SingleKey *key : qAsConst(m_usKeyList))
         travel::appendCount(travels, key->allowTouchConfig() ? travel::toCount(key->deep()) : 0);
-    return cycle.exchange(travels);
+    const bool ok = cycle.exchange(travels);
+    if (ok)
+        step(2);
+    else
+        m_progress.boardGone = cycle.access()->boardGone();
+    return ok;
 }
 
 bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZone)
@@ -53,21 +62,42 @@ bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZo
     const quint16 down = travel::toCount(downDeep);
     const quint16 up = travel::toCount(upDeep);
     const quint16 zone = travel::toCount(deadZone);
+    int addressed = 0;
+    for (const SingleKey *key : qAsConst(m_usKeyList))
+        addressed += key->allowTouchConfig() ? 1 : 0;
+    beginProgress(addressed);
     bool result = true;
     {
         CommandCycle cycle(m_pid);
-        if (!cycle.exchange(modes))
+        if (!cycle.exchange(modes)) {
+            m_progress.boardGone = cycle.access()->boardGone();
             return false;
+        }
         device::pauseMs(100);
-        // Every frame counts, but a failed one does not stop the rest: the other keys still get
-        // their values, so the wire is the same whatever the board answers.
+        // Every frame counts, but a refused one does not stop the rest: the other keys still get
+        // their values, so the wire is the same whatever the board answers. A board that has
+        // gone away stops it: every further frame would fail too.
+        int done = 0;
+        const auto send = [&](const QByteArray &frame) {
+            if (cycle.exchange(frame))
+                return true;
+            result = false;
+            m_progress.boardGone = cycle.access()->boardGone();
+            return false;
+        };
         for (const SingleKey *key : qAsConst(m_usKeyList)) {
             if (!key->allowTouchConfig())
                 continue;
-            result = cycle.exchange(perKeyFrame(protocol::Op::RapidTrigger, key->scanCode(), down, up)) && result;
+            const bool rapid = send(perKeyFrame(protocol::Op::RapidTrigger, key->scanCode(), down, up));
+            if (m_progress.boardGone)
+                return false;
             device::pauseMs(10);
-            result = cycle.exchange(perKeyFrame(protocol::Op::DeadZone, key->scanCode(), zone, 0)) && result;
+            const bool zoneSet = send(perKeyFrame(protocol::Op::DeadZone, key->scanCode(), zone, 0));
+            if (m_progress.boardGone)
+                return false;
             device::pauseMs(10);
+            done += rapid && zoneSet ? 1 : 0;
+            step(done);
         }
     }
     // Once the board is closed: nothing that can wait runs between its frames.

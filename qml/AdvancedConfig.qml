@@ -77,12 +77,14 @@ Item {
             return
         }
         noteSettingSent()
-        if (Keyboard.multiCodeCommand(map)) {
-            functionArea.showMessage(qsTr("下载成功"))
-            getMultiCodeKey()
-        } else {
-            functionArea.showMessage(qsTr("下载失败"))
-        }
+        CommandRunner.run("multiCodeCommand", [map], function (ok) {
+            if (ok) {
+                functionArea.showMessage(qsTr("下载成功"))
+                getMultiCodeKey()
+            } else {
+                functionArea.showMessage(qsTr("下载失败"))
+            }
+        })
     }
 
     Component.onCompleted: {

@@ -87,6 +87,8 @@ Window {
     }
 
     Component.onCompleted: {
+        // While a board command runs, input is dropped and a close waits for its end.
+        CommandRunner.guard(myWindow)
         // pid first: reading it looks for the board again, which also refreshes mode.
         const pid = Keyboard.pid
         const mode = Keyboard.mode

@@ -20,17 +20,22 @@ Rectangle {
 
     function save() {
         // A slot the board did not take keeps its old description.
-        if (!Keyboard.setFavorite(slot, Protocol.ProfileCommand.Save)) {
-            functionArea.showMessage(qsTr("设置失败"))
-            return
-        }
-        // Slot 1's blocks show the current configuration: that is what every slot stores.
-        if (!Keyboard.saveUserFavourite(slot, txtFavouritePerformance1.text.trim(), txtFavouriteAdv1.text.trim())) {
-            functionArea.showMessage(functionArea.storeNotWritten)
-            return
-        }
-        changedSinceProfile = false
-        load()
+        // Slot 1's blocks show the current configuration: that is what every slot stores, as
+        // they read when the button was pressed.
+        const perform = txtFavouritePerformance1.text.trim()
+        const adv = txtFavouriteAdv1.text.trim()
+        CommandRunner.run("setFavorite", [slot, Protocol.ProfileCommand.Save], function (ok) {
+            if (!ok) {
+                functionArea.showMessage(qsTr("设置失败"))
+                return
+            }
+            if (!Keyboard.saveUserFavourite(slot, perform, adv)) {
+                functionArea.showMessage(functionArea.storeNotWritten)
+                return
+            }
+            changedSinceProfile = false
+            load()
+        })
     }
 
     // The slot replaces what the board holds: only changes this window sent since the last save
@@ -50,7 +55,7 @@ Rectangle {
     }
 
     function apply() {
-        Keyboard.setFavorite(slot, Protocol.ProfileCommand.Apply)
+        CommandRunner.run("setFavorite", [slot, Protocol.ProfileCommand.Apply])
         changedSinceProfile = false
         getTouchDeepValue()
     }

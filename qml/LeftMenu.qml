@@ -100,25 +100,26 @@ Column {
     }
 
     function backupTo(file) {
-        backupDone(BoardBackup.backup(file).text)
+        CommandRunner.run("backup", [file], function (answer) { backupDone(answer.text) })
     }
 
     // A restore shows what it will change and waits for the user's yes.
     function askRestore(file) {
-        const preview = BoardBackup.preview(file)
-        if (!preview.ok || preview.changes === 0) {
-            showMessage(preview.text)
-            return
-        }
-        const confirm = dialogsNow().restoreConfirm
-        confirm.file = file
-        confirm.content = preview.text
-        confirm.open()
+        CommandRunner.run("preview", [file], function (preview) {
+            if (!preview.ok || preview.changes === 0) {
+                showMessage(preview.text)
+                return
+            }
+            const confirm = dialogsNow().restoreConfirm
+            confirm.file = file
+            confirm.content = preview.text
+            confirm.open()
+        })
     }
 
     function restoreFrom(file) {
         noteSettingSent()
-        showMessage(BoardBackup.restore(file).text)
+        CommandRunner.run("restore", [file], function (answer) { showMessage(answer.text) })
     }
 
     // The file dialogs and the restore confirmation, with the modules they need, are made

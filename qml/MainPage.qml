@@ -36,24 +36,26 @@ Item {
 
     // Reads every key's travel from the board and shows it on its key.
     function getTouchDeepValue() {
-        Keyboard.getKeyDepthValue()
-        const keys = Keyboard.usKeyList
-        const count = Math.min(keys.length, keyButtonList.length)
-        for (let i = 0; i < count; ++i)
-            keyButtonList[i].touchValue = keys[i].deep
+        CommandRunner.run("getKeyDepthValue", [], function () {
+            const keys = Keyboard.usKeyList
+            const count = Math.min(keys.length, keyButtonList.length)
+            for (let i = 0; i < count; ++i)
+                keyButtonList[i].touchValue = keys[i].deep
+        })
     }
 
     // Frames the keys that send several codes; frames already shown stay.
     function getMultiCodeKey() {
-        Keyboard.getPressKeyModel()
-        const keys = Keyboard.usKeyList
-        const count = Math.min(keys.length, keyButtonList.length)
-        for (let i = 0; i < count; ++i) {
-            if (keys[i].keyMode === Protocol.KeyMode.MultiCode) {
-                keyButtonList[i].isCurrentSelect = false
-                keyButtonList[i].selectKey(true)
+        CommandRunner.run("getPressKeyModel", [], function () {
+            const keys = Keyboard.usKeyList
+            const count = Math.min(keys.length, keyButtonList.length)
+            for (let i = 0; i < count; ++i) {
+                if (keys[i].keyMode === Protocol.KeyMode.MultiCode) {
+                    keyButtonList[i].isCurrentSelect = false
+                    keyButtonList[i].selectKey(true)
+                }
             }
-        }
+        })
     }
 
     Row {
@@ -110,6 +112,10 @@ Item {
                         id: functionArea
                         anchors.fill: parent
                         source: myRightKeyboard.boardView ? Documents.functionArea : ""
+                    }
+
+                    BusyCue {
+                        anchors.fill: parent
                     }
                 }
             }

@@ -88,9 +88,9 @@ Item {
         settingSent()
         if (effect.colour === "none") {
             myRightKeyboard.isShowStaticImage = true
-            Keyboard.setBacklitEffect(effect.code, 0, 0, 0)
+            CommandRunner.run("setBacklitEffect", [effect.code, 0, 0, 0])
         } else {
-            Keyboard.setBacklitEffect(effect.code, Number(colorR), Number(colorG), Number(colorB))
+            CommandRunner.run("setBacklitEffect", [effect.code, Number(colorR), Number(colorG), Number(colorB)])
         }
     }
 
@@ -344,7 +344,7 @@ Item {
                         onValueChanged: {
                             if (started)
                                 settingSent()
-                            Keyboard.setLampBrightnessSpeed(SettingValues.brightnessBase + Math.round(value), 0)
+                            CommandRunner.run("setLampBrightnessSpeed", [SettingValues.brightnessBase + Math.round(value), 0])
                         }
                     }
                 }
@@ -389,7 +389,7 @@ Item {
                                 return
                             if (started)
                                 settingSent()
-                            Keyboard.setLampBrightnessSpeed(0, code)
+                            CommandRunner.run("setLampBrightnessSpeed", [0, code])
                         }
                     }
                 }

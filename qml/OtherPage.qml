@@ -34,28 +34,34 @@ Rectangle {
 
     // The outcome, with the version the board reports once it is back.
     function readVersionAfterUpdate() {
-        const version = Keyboard.getFirmwareVer()
-        if (version !== "") {
-            txtFirmwareVer.text = version
-            functionArea.showMessage(qsTr("固件更新成功") + "\n" + qsTr("现在的版本：%1").arg(version))
-        } else if (++versionReads < maxVersionReads) {
-            delayTimer.start()
-        } else {
-            functionArea.showMessage(qsTr("固件更新成功") + "\n" + qsTr("键盘还没有重新连接，未能读取新的版本。"))
-        }
+        CommandRunner.run("getFirmwareVer", [], function (version) {
+            if (version !== "") {
+                txtFirmwareVer.text = version
+                functionArea.showMessage(qsTr("固件更新成功") + "\n" + qsTr("现在的版本：%1").arg(version))
+            } else if (++versionReads < maxVersionReads) {
+                delayTimer.start()
+            } else {
+                functionArea.showMessage(qsTr("固件更新成功") + "\n" + qsTr("键盘还没有重新连接，未能读取新的版本。"))
+            }
+        })
     }
 
     function updateFirmware(file) {
         // The flasher aims the image at this identifier, so it must be the board attached now.
-        const flag = Keyboard.updateFirmware(String(file), Keyboard.pid)
-        console.log(Diagnostics.ui, "flag:", flag)
-        if (flag) {
-            // The outcome waits for the board to come back, so that it can say what it runs.
-            versionReads = 0
-            delayTimer.start()
-        } else {
-            functionArea.showMessage(qsTr("固件更新失败：%1").arg(Keyboard.firmwareUpdateError()))
-        }
+        CommandRunner.run("updateFirmware", [String(file), Keyboard.pid], function (flag) {
+            console.log(Diagnostics.ui, "flag:", flag)
+            if (flag) {
+                // The outcome waits for the board to come back, so that it can say what it runs.
+                versionReads = 0
+                delayTimer.start()
+            } else {
+                functionArea.showMessage(qsTr("固件更新失败：%1").arg(Keyboard.firmwareUpdateError()))
+            }
+        })
+    }
+
+    function readVersion() {
+        CommandRunner.run("getFirmwareVer", [], function (version) { txtFirmwareVer.text = version })
     }
 
     // The restore empties every setting and profile slot on the board: it asks first, offering
@@ -75,16 +81,18 @@ Rectangle {
     }
 
     function restoreFactorySettings() {
-        if (Keyboard.setFactoryMode()) {
-            changedSinceProfile = false
-            // Slot 1 describes the current configuration, which the restore has replaced.
-            if (Keyboard.delUserFavourite(1))
-                functionArea.showMessage(qsTr("恢复出厂设置完成"))
-            else
-                functionArea.showMessage(qsTr("恢复出厂设置完成") + "\n" + functionArea.storeNotWritten)
-        } else {
-            functionArea.showMessage(qsTr("恢复出厂设置错误"))
-        }
+        CommandRunner.run("setFactoryMode", [], function (ok) {
+            if (ok) {
+                changedSinceProfile = false
+                // Slot 1 describes the current configuration, which the restore has replaced.
+                if (Keyboard.delUserFavourite(1))
+                    functionArea.showMessage(qsTr("恢复出厂设置完成"))
+                else
+                    functionArea.showMessage(qsTr("恢复出厂设置完成") + "\n" + functionArea.storeNotWritten)
+            } else {
+                functionArea.showMessage(qsTr("恢复出厂设置错误"))
+            }
+        })
     }
 
     color: MySkin.pageBackground
@@ -125,7 +133,7 @@ Rectangle {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: qsTr("固件版本")
                     Accessible.description: text
-                    Component.onCompleted: text = Keyboard.getFirmwareVer()
+                    Component.onCompleted: otherPage.readVersion()
                 }
 
                 MyButton {
@@ -143,7 +151,7 @@ Rectangle {
                     height: 30
                     font.pixelSize: MySkin.bodySize
                     text: qsTr("刷新")
-                    onClicked: txtFirmwareVer.text = Keyboard.getFirmwareVer()
+                    onClicked: otherPage.readVersion()
                 }
 
                 Platform.FileDialog {
@@ -190,7 +198,9 @@ Rectangle {
                     font.pixelSize: MySkin.bodySize
                     text: qsTr("立即复位")
                     Accessible.name: qsTr("恢复到普通模式") + " " + text
-                    onClicked: functionArea.showMessage(Keyboard.reset() ? qsTr("复位设置完成") : qsTr("复位设置错误"))
+                    onClicked: CommandRunner.run("reset", [], function (ok) {
+                        functionArea.showMessage(ok ? qsTr("复位设置完成") : qsTr("复位设置错误"))
+                    })
                 }
             }
 

@@ -65,7 +65,9 @@ Item {
             return
         }
         noteSettingSent()
-        functionArea.showMessage(Keyboard.triggleDepthCommand() ? qsTr("设置成功") : qsTr("设置失败"))
+        CommandRunner.run("triggleDepthCommand", [], function (ok) {
+            functionArea.showMessage(ok ? qsTr("设置成功") : qsTr("设置失败"))
+        })
     }
 
     function setRapidTrigger() {
@@ -74,10 +76,15 @@ Item {
             return
         }
         noteSettingSent()
-        const ok = Keyboard.setRtModeCommand(Number(rtDownDeepSlider.value).toFixed(2),
-                                             Number(rtUpDeepSlider.value).toFixed(2),
-                                             deadZone.toFixed(2))
-        functionArea.showMessage(ok ? qsTr("设置成功") : qsTr("设置失败"))
+        const values = [Number(rtDownDeepSlider.value).toFixed(2), Number(rtUpDeepSlider.value).toFixed(2),
+                        deadZone.toFixed(2)]
+        CommandRunner.run("setRtModeCommand", values, function (ok) {
+            const got = Keyboard.lastProgress()
+            if (!ok && got.boardGone)
+                functionArea.showMessage(qsTr("键盘已断开：快速触发只设置了 %2 个键中的 %1 个").arg(got.done).arg(got.total))
+            else
+                functionArea.showMessage(ok ? qsTr("设置成功") : qsTr("设置失败"))
+        })
     }
 
     function rapidTriggerOn() {
@@ -140,8 +147,10 @@ Item {
         functionArea.showMessage(qsTr("温馨提示：为了使键盘达到更好的稳定性与一致性，点击校准按键后需手动按下按键，保持每个按键稳定按压1秒钟，重复2-3次。"))
         // A board that did not start calibrating must not leave the user pressing keys; the
         // block stays as it was, ready for another try.
-        if (!Keyboard.setAdjustAxoplast())
-            functionArea.showMessage(qsTr("开始校准失败"))
+        CommandRunner.run("setAdjustAxoplast", [], function (ok) {
+            if (!ok)
+                functionArea.showMessage(qsTr("开始校准失败"))
+        })
     }
 
     Item {

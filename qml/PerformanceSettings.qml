@@ -36,14 +36,15 @@ Item {
                 model: Common.choiceEntries(SettingValues.reportRates, SettingValues.labelContext)
                 // A rate the table does not know leaves the first entry.
                 Component.onCompleted: {
-                    const rate = Keyboard.getReportRate()
-                    currentIndex = Math.max(0, model.findIndex(function (entry) { return entry.reported === rate }))
-                    ignoreCurrentIndexChanged = false
+                    CommandRunner.run("getReportRate", [], function (rate) {
+                        currentIndex = Math.max(0, model.findIndex(function (entry) { return entry.reported === rate }))
+                        ignoreCurrentIndexChanged = false
+                    })
                 }
                 onCurrentIndexChanged: {
                     if (!ignoreCurrentIndexChanged && currentIndex >= 0) {
                         noteSettingSent()
-                        Keyboard.setReportRate(model[currentIndex].value)
+                        CommandRunner.run("setReportRate", [model[currentIndex].value])
                     }
                 }
             }

@@ -114,14 +114,15 @@ Item {
             model: Common.choiceEntries(SettingValues.antiShake, SettingValues.labelContext)
             // A failed read, 0, shows no entry.
             Component.onCompleted: {
-                const level = Keyboard.getAntiShake()
-                currentIndex = model.findIndex(function (entry) { return entry.reported === level })
-                ignoreCurrentIndexChanged = false
+                CommandRunner.run("getAntiShake", [], function (level) {
+                    currentIndex = model.findIndex(function (entry) { return entry.reported === level })
+                    ignoreCurrentIndexChanged = false
+                })
             }
             onCurrentIndexChanged: {
                 if (!ignoreCurrentIndexChanged && currentIndex >= 0 && currentIndex < model.length) {
                     noteSettingSent()
-                    Keyboard.setAntiShake(model[currentIndex].value)
+                    CommandRunner.run("setAntiShake", [model[currentIndex].value])
                 }
             }
         }

@@ -137,7 +137,10 @@ Item {
     // Renders the board's configuration summary into slot 1's two blocks. Keys that read as
     // numbers are travels; the others are legends of keys that send several codes.
     function loadCurFavourite() {
-        const info = Keyboard.getConfigurationInfo()
+        CommandRunner.run("getConfigurationInfo", [], showSummary)
+    }
+
+    function showSummary(info) {
         let perform = ""
         let adv = ""
         for (let m = 0; m < info.length; ++m) {

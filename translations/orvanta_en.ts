@@ -566,6 +566,21 @@
     </message>
 </context>
 <context>
+    <name>BusyCue</name>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>正在更新固件，请勿拔下键盘…</source>
+        <translation>Updating the firmware. Do not unplug the keyboard…</translation>
+    </message>
+    <message>
+        <source>正在设置键盘，请勿拔下键盘…</source>
+        <translation>Talking to the keyboard. Do not unplug it…</translation>
+    </message>
+</context>
+<context>
     <name>FavouriteBlock</name>
     <message>
         <source>未设定</source>
@@ -956,6 +971,10 @@
     <message>
         <source>开始校准失败</source>
         <translation>Could not start the calibration</translation>
+    </message>
+    <message>
+        <source>键盘已断开：快速触发只设置了 %2 个键中的 %1 个</source>
+        <translation>Rapid trigger set on %1 of %2 keys before the keyboard was disconnected</translation>
     </message>
 </context>
 <context>

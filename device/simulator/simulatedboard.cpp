@@ -593,7 +593,12 @@ void SimulatedBoard::close()
 
 bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength)
 {
-    if (m_openDepth == 0 || !m_opened || length == 0 || length > 255 || !cablePlugged())
+    m_gone = false;
+    if (m_openDepth > 0 && m_opened && !cablePlugged()) {
+        m_gone = true;
+        return false;
+    }
+    if (m_openDepth == 0 || !m_opened || length == 0 || length > 255)
         return false;
     if (m_failCountdown > 0 && --m_failCountdown == 0)
         return false;

@@ -53,6 +53,7 @@ public:
     void open(quint32 vendorId, quint32 productId) override;
     bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) override;
     void close() override;
+    bool boardGone() const override { return m_gone; }
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
     QString location() const override { return QStringLiteral("simulated ") + m_path; }
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<flashfile::Replacement> m_pending;  // the next file, from the first change
     // The writing after a close; while it runs it alone touches the members above.
     mutable std::future<void> m_writing;
+    bool m_gone = false;     // the last exchange found the cable pulled
     int m_failCountdown = 0;
     int m_truncateTo = -1;
     bool m_ignoreWrites = false;

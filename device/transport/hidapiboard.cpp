@@ -118,14 +118,18 @@ void HidapiBoard::open(quint32 vendorId, quint32 productId)
 {
     // Commands nest (the summary reads inside one open); only the outermost open reaches the
     // device, and a board that cannot be opened just fails its exchanges.
-    if (m_openDepth++ > 0 || !fitsUsbId(vendorId) || !fitsUsbId(productId))
+    if (m_openDepth++ > 0)
+        return;
+    m_absent = false;
+    if (!fitsUsbId(vendorId) || !fitsUsbId(productId))
         return;
     const auto vid = static_cast<unsigned short>(vendorId);
     const auto pid = static_cast<unsigned short>(productId);
     hid_device_info *list = hid_enumerate(vid, pid);
     Interface iface;
     m_openError.clear();
-    if (pick(list, vid, pid, iface)) {
+    m_absent = !pick(list, vid, pid, iface);
+    if (!m_absent) {
         m_path = iface.path;
         m_device = hid_open_path(iface.path.constData());
         if (!m_device) {
@@ -155,6 +159,8 @@ void HidapiBoard::close()
 
 bool HidapiBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength)
 {
+    // A board that was not there at the open is as gone as one that left since.
+    m_gone = !m_device && m_absent;
     if (!m_device || !frame || !reply || !replyLength || length == 0 || length > quint32(kMaxPayload))
         return false;
 
@@ -164,9 +170,12 @@ bool HidapiBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uch
     out[kSequenceOffset] = sequence;
     out[kLengthOffset] = static_cast<uchar>(length);
     std::memcpy(out.data() + kPayloadOffset, frame, length);
+    // hidraw answers -1 (ENODEV) for a device that has been removed; a short write is not that.
     const int written = hid_write(m_device, out.data(), out.size());
-    if (written < int(out.size()))
+    if (written < int(out.size())) {
+        m_gone = written < 0;
         return false;
+    }
 
     // Wait for the answer to this frame within one deadline; anything else that arrives
     // meanwhile (another report, an answer that came too late for an earlier frame) is dropped.
@@ -179,8 +188,10 @@ bool HidapiBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uch
             return false;
         in.fill(0);
         const int got = hid_read_timeout(m_device, in.data(), in.size(), left);
-        if (got <= 0)
+        if (got <= 0) {
+            m_gone = got < 0;
             return false;
+        }
         if (in[0] != kExchangeReportId || in[kSequenceOffset] != sequence)
             continue;
         // The answer to this frame: refused, or cut short, is a failed exchange.

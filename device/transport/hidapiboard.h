@@ -45,6 +45,7 @@ public:
     void open(quint32 vendorId, quint32 productId) override;
     bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) override;
     void close() override;
+    bool boardGone() const override { return m_gone; }
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
     QString location() const override { return QString::fromLocal8Bit(m_path); }
@@ -55,6 +56,8 @@ private:
     hid_device_ *m_device = nullptr;
     int m_openDepth = 0;
     uchar m_sequence = 0;
+    bool m_gone = false;
+    bool m_absent = false;   // the last outermost open found no interface of the product     // the last exchange's write or read found the device removed
     QByteArray m_path;       // the interface last found or opened
     QString m_openError;
 };

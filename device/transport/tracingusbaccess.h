@@ -24,6 +24,7 @@ public:
     void open(quint32 vendorId, quint32 productId) override;
     bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) override;
     void close() override;
+    bool boardGone() const override { return m_inner->boardGone(); }
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
     QString location() const override { return m_inner->location(); }

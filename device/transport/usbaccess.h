@@ -22,6 +22,11 @@ public:
     // in *replyLength; after a failure both are unspecified.
     virtual bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) = 0;
     virtual void close() = 0;
+    // Whether the last exchange failed because the board is no longer there (cable pulled,
+    // device node gone) rather than because it refused the frame. A command of many frames
+    // stops there: every further frame would fail too, each after its own time limit.
+    // Backends that cannot tell answer false.
+    virtual bool boardGone() const { return false; }
 
     // Query library. name must hold kNameSize zeroed bytes; on success it receives the model
     // name NUL-terminated. Returns the product identifier found, or 0 or less for none.

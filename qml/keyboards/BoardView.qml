@@ -115,10 +115,11 @@ Item {
             }
             clicked.selectKey(true)
             clicked.isCurrentSelect = true
-            const codes = Keyboard.getMultiCodeValue(index)
-            const count = Math.min(codes.length, keycodes.length)
-            for (let k = 0; k < count; ++k)
-                keycodes[k].content = codes[k] === "NoEvent" ? "" : codes[k]
+            CommandRunner.run("getMultiCodeValue", [index], function (codes) {
+                const count = Math.min(codes.length, keycodes.length)
+                for (let k = 0; k < count; ++k)
+                    keycodes[k].content = codes[k] === "NoEvent" ? "" : codes[k]
+            })
         }
     }
 

@@ -2,6 +2,7 @@
 // what the board keeps.
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
+#include "device/transport/pause.h"
 #include "keys/traveltext.h"
 #include "tests/support/boardfixture.h"
 #include "tests/support/wirebytes.h"
@@ -231,6 +232,65 @@ TEST(RapidTrigger, AnyFailedFrameGivesFalse)
             << "failing frame " << c.failing;
         EXPECT_EQ(fx.frames().size(), 5) << "failing frame " << c.failing;
     }
+}
+
+// A pulled cable ends the command at the failing frame, on either path, and the keyboard
+// tells how many keys got their values; a refused frame (above) does not.
+TEST(RapidTrigger, PulledCableStopsAtTheFirstFailedFrame)
+{
+    BoardFixture fx(QStringLiteral("NR22A"));
+    Keyboard kb;
+    kb.createNR22AKeys();
+    for (SingleKey *k : kb.usKeyList())
+        k->setAllowTouchConfig(true);
+    std::vector<std::pair<int, int>> steps;
+    kb.setProgressSink([&steps](int done, int total) { steps.emplace_back(done, total); });
+    // The pauses count the frames: 100 after the modes, then 10 after each per-key frame. The
+    // cable goes after the 42nd key's dead zone.
+    int pauses = 0;
+    const device::Sleeper recording = device::setSleeper({});
+    device::setSleeper([&](int ms) {
+        recording(ms);
+        if (++pauses == 1 + 2 * 42)
+            fx.board().setPlugged(false);
+    });
+    fx.clear();
+    EXPECT_FALSE(kb.setRtModeCommand(QStringLiteral("0.30"), QStringLiteral("0.30"), QStringLiteral("1.00")));
+    device::setSleeper(recording);
+
+    const QStringList lines = fx.lines();
+    EXPECT_EQ(fx.frames().size(), 1 + 2 * 42 + 1);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("xfer 63 ")) << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith("-> fail"));
+    EXPECT_EQ(lines.last(), "close");
+    EXPECT_EQ(fx.board().openDepth(), 0);
+    EXPECT_EQ(kb.lastProgress(), QVariantMap({{"done", 42}, {"total", 104}, {"boardGone", true}}));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), std::make_pair(0, 104));
+    EXPECT_EQ(steps.back(), std::make_pair(42, 104));
+    EXPECT_EQ(int(steps.size()), 1 + 42);
+
+    // Plugged in again, a refused frame sends the rest as before and is not taken for a cable.
+    fx.board().setPlugged(true);
+    fx.board().failExchange(3);
+    fx.clear();
+    EXPECT_FALSE(kb.setRtModeCommand(QStringLiteral("0.30"), QStringLiteral("0.30"), QStringLiteral("1.00")));
+    EXPECT_EQ(fx.frames().size(), 1 + 2 * 104);
+    EXPECT_EQ(kb.lastProgress(), QVariantMap({{"done", 103}, {"total", 104}, {"boardGone", false}}));
+}
+
+TEST(TriggleDepth, PulledCableIsToldFromARefusal)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    fx.board().failExchange(2);
+    EXPECT_FALSE(kb.triggleDepthCommand());
+    EXPECT_EQ(kb.lastProgress(), QVariantMap({{"done", 1}, {"total", 2}, {"boardGone", false}}));
+    fx.board().setPlugged(false);
+    EXPECT_FALSE(kb.triggleDepthCommand());
+    EXPECT_EQ(kb.lastProgress(), QVariantMap({{"done", 0}, {"total", 2}, {"boardGone", true}}));
 }
 
 TEST(RapidTrigger, EveryKeyOfEachLayout)

@@ -31,6 +31,7 @@ TestCase {
         tryCompare(Qt.application, "state", Qt.ApplicationActive)
         waitForRendering(window.contentItem)
         waitForPages()
+        TestBoard.settle()
         // NR22A opens on the performance tab once the key view has its buttons.
         if (fullSize)
             tryCompare(window, "currentFun", MyFun.Fun.TouchConfig)
@@ -77,14 +78,17 @@ TestCase {
         const target = item(name)
         verify(target.visible && target.enabled, name + " can be clicked")
         mouseClick(target)
+        TestBoard.settle()
     }
 
     function clickKey(index) {
         const b = buttons[index]
         mouseClick(b, b.keyX + b.keyW / 2, b.keyY + b.keyH / 2)
+        TestBoard.settle()
     }
 
     function selectedKeys() {
+        TestBoard.settle()
         const out = []
         for (let i = 0; i < buttons.length; ++i)
             if (buttons[i].isSelected)
@@ -93,6 +97,7 @@ TestCase {
     }
 
     function travelTexts() {
+        TestBoard.settle()
         return buttons.map(b => b.touchValue)
     }
 
@@ -102,6 +107,7 @@ TestCase {
 
     // The text the open dialog shows; "" when it is closed.
     function message() {
+        TestBoard.settle()
         const d = dialog()
         return d.visible ? findChild(d.contentItem, "myDialogText").text : ""
     }
@@ -144,6 +150,7 @@ TestCase {
         if (confirmation().visible)
             keyClick(Qt.Key_Escape)
         tryCompare(confirmation(), "visible", false)
+        TestBoard.settle()
         const d = dialog()
         if (!d.visible)
             return

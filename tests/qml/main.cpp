@@ -35,6 +35,7 @@
 #include "device/transport/tracingusbaccess.h"
 #include "tests/qml/testboard.h"
 #include "workers/adjustaxoplastworker.h"
+#include "workers/commandrunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,6 +64,32 @@ struct Bench
 };
 
 std::unique_ptr<Bench> g_bench;
+
+// A test's next click or key waits for the board command its last one started, as a user
+// waits for the busy cue to go: the window drops input while a command runs. Off while
+// TestBoard.waitsBeforeInput is false, for the tests of that dropping.
+class WaitBeforeInput : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (g_bench && g_bench->testBoard && g_bench->testBoard->waitsBeforeInput() && watched->isWindowType())
+                g_bench->testBoard->settle();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -96,7 +123,11 @@ public slots:
         Bench *b = bench.get();
         bench->trace = std::make_unique<TracingUsbAccess>(bench->board.get(), [b](const QString &line) { b->lines << line; });
         UsbAccess::setCurrent(bench->trace.get());
-        device::setSleeper([b](int ms) { b->lines << QStringLiteral("pause %1").arg(ms); });
+        device::setSleeper([b](int ms) {
+            b->lines << QStringLiteral("pause %1").arg(ms);
+            if (b->testBoard && b->testBoard->realPauses())
+                device::sleepUntilElapsed(ms);
+        });
         // After the board: the constructor's discovery is the start-up's.
         bench->keyboard = std::make_unique<Keyboard>();
         bench->record = std::make_unique<HostRecord>(bench->flashDir.path());
@@ -107,6 +138,11 @@ public slots:
 
         engine->rootContext()->setContextProperty(QStringLiteral("adjustAxoplastWorker"), g_bench->worker.get());
         engine->rootContext()->setContextProperty(QStringLiteral("TestBoard"), g_bench->testBoard.get());
+        const int runnerType = qmlTypeId("com.velmora.keyboard", 1, 0, "CommandRunner");
+        g_bench->testBoard->setIdle([engine, runnerType] {
+            const auto *runner = engine->singletonInstance<CommandRunner *>(runnerType);
+            return !runner || !runner->busy();
+        });
     }
 
     void cleanupTestCase()
@@ -127,6 +163,8 @@ int main(int argc, char **argv)
     QDir::setCurrent(workDir.path());
     qputenv("XDG_CONFIG_HOME", workDir.path().toUtf8());
     Setup setup;
+    WaitBeforeInput waitBeforeInput;
+    app.installEventFilter(&waitBeforeInput);
     const int result = quick_test_main_with_setup(argc, argv, "orvanta_qml", nullptr, &setup);
     g_bench.reset();
     QDir::setCurrent(QDir::rootPath());

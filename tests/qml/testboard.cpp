@@ -2,6 +2,9 @@
 
 #include "device/keyboard.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,12 +49,14 @@ void TestBoard::recordMessages()
 
 QStringList TestBoard::lines() const
 {
+    settle();
     recordMessages();
     return *m_lines;
 }
 
 QStringList TestBoard::frames() const
 {
+    settle();
     QStringList out;
     for (const QString &l : *m_lines)
         if (l.startsWith(QLatin1String("xfer ")))
@@ -61,12 +66,14 @@ QStringList TestBoard::frames() const
 
 QStringList TestBoard::messages() const
 {
+    settle();
     recordMessages();
     return *m_messages;
 }
 
 void TestBoard::clear()
 {
+    settle();
     recordMessages();
     m_lines->clear();
     m_messages->clear();
@@ -84,31 +91,37 @@ QString TestBoard::model() const
 
 void TestBoard::setPlugged(bool plugged)
 {
+    settle();
     m_board->setPlugged(plugged);
 }
 
 void TestBoard::failExchange(int nth)
 {
+    settle();
     m_board->failExchange(nth);
 }
 
 void TestBoard::refuseOpen(int error)
 {
+    settle();
     m_board->refuseOpen(error);
 }
 
 void TestBoard::truncateReplies(int maxLength)
 {
+    settle();
     m_board->truncateReplies(maxLength);
 }
 
 QVariantMap TestBoard::state() const
 {
+    settle();
     return SimulatedBoard::toJson(m_board->state()).toVariantMap();
 }
 
 bool TestBoard::setState(const QVariantMap &state)
 {
+    settle();
     SimulatedBoard::State st;
     if (!SimulatedBoard::fromJson(QJsonObject::fromVariantMap(state), m_board->model(), st))
         return false;
@@ -118,6 +131,7 @@ bool TestBoard::setState(const QVariantMap &state)
 
 void TestBoard::setKeyMode(int index, int mode)
 {
+    settle();
     SimulatedBoard::State st = m_board->state();
     if (index < 0 || size_t(index) >= st.current.keyModes.size()) {
         qWarning("TestBoard.setKeyMode: no key %d", index);
@@ -129,6 +143,7 @@ void TestBoard::setKeyMode(int index, int mode)
 
 void TestBoard::setTravel(int index, int hundredths)
 {
+    settle();
     SimulatedBoard::State st = m_board->state();
     if (index < 0 || size_t(index) >= st.current.travels.size()) {
         qWarning("TestBoard.setTravel: no key %d", index);
@@ -140,6 +155,7 @@ void TestBoard::setTravel(int index, int hundredths)
 
 void TestBoard::setMultiCodes(int scanCode, const QVariantList &codes)
 {
+    settle();
     SimulatedBoard::State st = m_board->state();
     std::array<uchar, SimulatedBoard::kSlots> bySlot{};
     for (int i = 0; i < codes.size() && i < SimulatedBoard::kSlots; ++i)
@@ -157,4 +173,19 @@ bool TestBoard::setStoreWritable(bool writable)
     if (!QFileInfo(store).isDir())
         return true;
     return QDir().rmdir(store) && (!QFile::exists(aside) || QFile::rename(aside, store));
+}
+
+void TestBoard::settle() const
+{
+    if (!m_idle)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_idle() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void TestBoard::pullCable()
+{
+    SimulatedBoard(m_board->model(), m_board->flashPath()).setPlugged(false);
 }

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <atomic>
+#include <functional>
 
 class TestBoard : public QObject
 {
@@ -52,8 +54,28 @@ public:
     // is back as it was. Returns whether that worked.
     Q_INVOKABLE static bool setStoreWritable(bool writable);
 
+    // Board commands run on the command runner's thread. Every call above first waits, with
+    // the event loop running, until the runner has ended what it was asked (callbacks
+    // included), so the tests read the wire and the board as the user would after the command;
+    // settle() waits the same way by itself.
+    Q_INVOKABLE void settle() const;
+    // Whether each input event to a window first waits the same way (default true).
+    Q_PROPERTY(bool waitsBeforeInput READ waitsBeforeInput WRITE setWaitsBeforeInput)
+    bool waitsBeforeInput() const { return m_waitsBeforeInput; }
+    void setWaitsBeforeInput(bool on) { m_waitsBeforeInput = on; }
+    // Pauses between frames take their real time (default false: recorded only).
+    Q_PROPERTY(bool realPauses READ realPauses WRITE setRealPauses)
+    bool realPauses() const { return m_realPauses; }
+    void setRealPauses(bool on) { m_realPauses = on; }
+    // The cable pulled from outside, as orvanta-board pulls it, without waiting for a command.
+    Q_INVOKABLE void pullCable();
+    void setIdle(std::function<bool()> idle) { m_idle = std::move(idle); }
+
 private:
     SimulatedBoard *m_board;
     QStringList *m_lines;
     QStringList *m_messages;
+    std::function<bool()> m_idle;
+    bool m_waitsBeforeInput = true;
+    std::atomic<bool> m_realPauses{false};   // read on the runner's thread
 };

@@ -78,11 +78,13 @@ TestCase {
     function clickItem(item) {
         verify(item)
         mouseClick(item)
+        TestBoard.settle()
     }
 
     function clickKey(index) {
         const b = buttons[index]
         mouseClick(b, b.keyX + b.keyW / 2, b.keyY + b.keyH / 2)
+        TestBoard.settle()
     }
 
     // The chip list scrolls; bring the chip into view before clicking it.
@@ -93,6 +95,7 @@ TestCase {
         const pos = chip.mapToItem(area.contentItem, 0, 0)
         area.contentY = Math.max(-area.topMargin, Math.min(pos.y - 10, area.contentHeight - area.height))
         mouseClick(chip)
+        TestBoard.settle()
     }
 
     function contents() {

@@ -31,8 +31,8 @@ FunctionTestCase {
         TestBoard.clear()
     }
 
-    function perform(n) { return item("txtFavouritePerformance" + n).text }
-    function adv(n) { return item("txtFavouriteAdv" + n).text }
+    function perform(n) { TestBoard.settle(); return item("txtFavouritePerformance" + n).text }
+    function adv(n) { TestBoard.settle(); return item("txtFavouriteAdv" + n).text }
 
     // change(settings, state): edits a copy of the fresh board, the current settings first.
     function boardWith(change) {

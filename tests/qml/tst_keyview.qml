@@ -39,6 +39,8 @@ TestCase {
     }
 
     function init() {
+        // What the start read (the NR22A's travels) lands before the keys are reset.
+        TestBoard.settle()
         window.currentFun = MyFun.Fun.BacklitConfig
         page.currentTouchValue = 2.0
         page.resetAllKey()
@@ -51,13 +53,15 @@ TestCase {
     function click(index) {
         const b = buttons[index]
         mouseClick(b, b.keyX + b.keyW / 2, b.keyY + b.keyH / 2)
+        TestBoard.settle()
     }
 
     function frame(index) { return findChild(buttons[index], "frame") }
-    function travel(index) { return findChild(buttons[index], "travel").text }
+    function travel(index) { TestBoard.settle(); return findChild(buttons[index], "travel").text }
 
     // Index → "red" or "orange" for every framed key.
     function framed() {
+        TestBoard.settle()
         const out = {}
         for (let i = 0; i < buttons.length; ++i) {
             const f = frame(i)

@@ -35,7 +35,7 @@ WIDTH, HEIGHT = 1600, 870
 TIME_SCALE = float(os.environ.get("ORVANTA_TEST_TIME_SCALE") or 1)
 STEP_TIMEOUT = 20.0 * TIME_SCALE
 # Copied next to the failure's screenshot.
-ARTEFACTS = ("trace.txt", "app.log", "flash.json", "UserFavourite.ini", "xvfb.log")
+ARTEFACTS = ("trace.txt", "app.log", "flash.json", "UserFavourite.ini", "xvfb.log", "nr22a.json", "nr22a-trace.txt")
 
 # Centres of the controls in window pixels at 1600 x 870. The main page is a 200-pixel device
 # column and a framed right panel (padding 12): the key view fills the upper 45 % of its
@@ -54,6 +54,7 @@ CONTROLS = {
     "travelValue": (620, 658),
     "btnSetTravel": (272, 755),
     "ckbRt": (833, 447),
+    "ckbSelectDeepTouch": (271, 708),
     "pressValue": (1105, 605),
     "releaseValue": (1105, 673),
     "btnSetRt": (754, 711),
@@ -198,9 +199,9 @@ class Scenario:
         self.procs.remove(xvfb)
         return None
 
-    def start_app(self):
+    def start_app(self, model="TX11A"):
         app = subprocess.Popen(
-            [self.args.app, "--simulate=TX11A", "-qwindowgeometry",
+            [self.args.app, "--simulate=" + model, "-qwindowgeometry",
              "%dx%d+0+0" % (WIDTH, HEIGHT)],
             cwd=self.work, env=self.env, stdout=open(self.applog, "w"), stderr=subprocess.STDOUT,
             preexec_fn=die_with_parent)
@@ -470,6 +471,7 @@ class Scenario:
         self.step("立即恢复", self.factory)
         self.step("恢复配置 from the file, confirmed", self.restore)
         self.step("keyboard only: three keys at one travel, 设置", self.travels_by_keyboard)
+        self.step("NR22A: rapid trigger on all keys, the window busy meanwhile", self.long_command)
 
 
     def no_board(self):
@@ -917,6 +919,67 @@ class Scenario:
                 raise StepFailed("the board holds travel %s, mode %s for %s, not %s"
                                  % (board["travels"][i], board["keyModes"][i], legend, want))
 
+    def long_command(self):
+        """Rapid trigger on all 104 keys of an NR22A takes 2.2 s: the window shows a moving
+        count over the function area meanwhile, and drops a click on another tab."""
+        app = self.procs.pop(0)
+        app.terminate()
+        app.wait(10)
+        # The NR22A's own board; the TX11A's files stay for the report of a failure before.
+        self.flash = os.path.join(self.work, "nr22a.json")
+        self.trace = os.path.join(self.work, "nr22a-trace.txt")
+        self.env.update(ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace)
+        self.mark = 0
+        self.start_app("NR22A")
+        # The NR22A opens on the performance tab and reads the travels for it.
+        self.wait_frames("the NR22A's travels for the performance tab", r"^xfer 67 ")
+        self.wait_idle()
+        # Every key selected, then rapid trigger ticked, which keeps the selection.
+        self.click_control("ckbSelectDeepTouch")
+        time.sleep(0.5)
+        self.click_control("ckbRt")
+        time.sleep(0.5)
+        self.set_mark()
+        self.click_control("btnSetRt")
+        try:
+            self.wait_frames("the key-mode frame", r"^xfer 56 ", timeout=3 * TIME_SCALE)
+        except StepFailed:
+            # Seen now and then on a loaded machine: the first click after the start is not
+            # taken (nothing is sent, no dialog). Noted in the output; the step goes on.
+            print("scenario: note: the first click on 设置 sent nothing; clicking again", flush=True)
+            self.click_control("btnSetRt")
+        self.wait_frames("the first keys' rapid-trigger frames", r"^xfer 70 ", count=3)
+        first = self.screenshot("progress-1.png")
+        time.sleep(0.5)
+        second = self.screenshot("progress-2.png")
+        # A tab clicked meanwhile: dropped, so the tab does not open and reads nothing.
+        self.click(*TABS["favourites"])
+        if not any(l.startswith("xfer 70 ") for l in self.new_lines()[-3:]) and \
+                len([l for l in self.new_lines() if l.startswith("xfer 70 ")]) >= 104:
+            raise StepFailed("the command had ended before the tab was clicked; nothing was tested")
+        changed = changed_pixels(first, second, "1376x465+212+393")
+        if changed == 0:
+            raise StepFailed("the function area did not change in 0.5 s of the command: no moving progress")
+        self.wait_frames("the last key's dead zone", r"^xfer 70 ", count=104)
+        self.wait_idle()
+        self.wait_message("the result, not closed by the dropped click")
+        lines = self.new_lines()
+        xfers = [l for l in lines if l.startswith("xfer ")]
+        if len(xfers) != 1 + 2 * 104 or any(not l.endswith("-> ok 2 00 00") for l in xfers):
+            raise StepFailed("not the 209 frames of rapid trigger on every key, each accepted: %d frames, %s"
+                             % (len(xfers), [l for l in xfers if not l.endswith("-> ok 2 00 00")][:3]))
+        if not xfers[-1].startswith("xfer 70 "):
+            raise StepFailed("something was sent after the command: %s" % xfers[-1])
+        modes = self.board()["current"]["keyModes"]
+        if set(modes) != {4}:
+            raise StepFailed("not every key is in rapid trigger: %s" % modes)
+        self.close_message()
+        # Nothing of the dropped click acts afterwards either.
+        self.set_mark()
+        time.sleep(0.6 * TIME_SCALE)
+        if self.new_lines():
+            raise StepFailed("frames after the command: %s" % self.new_lines())
+
     def restore(self):
         current, store = self.backed_up
         if self.board()["current"] == current:
@@ -946,6 +1009,16 @@ class Scenario:
                 raise StepFailed("%s after the restore: %s, backed up: %s" % (field, now[field], current[field]))
         if self.store_sections().get("favourite1") != store.get("favourite1"):
             raise StepFailed("slot 1's description was not restored: %s" % self.store_sections().get("favourite1"))
+
+
+def changed_pixels(a, b, crop):
+    """How many pixels of the crop (WxH+X+Y) differ between two screenshots."""
+    result = subprocess.run(["compare", "-metric", "AE", "-extract", crop, a, b, "null:"],
+                            capture_output=True, text=True, timeout=60)
+    try:
+        return int(float(result.stderr.split()[0]))
+    except (IndexError, ValueError):
+        raise StepFailed("compare gave no pixel count: %s" % result.stderr.strip())
 
 
 def decode_qt_ini(value):

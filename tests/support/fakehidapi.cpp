@@ -21,6 +21,7 @@ struct hid_device_
     UsbAccess *board;
     bool configuration;
     std::deque<QByteArray> pending;   // input reports not read yet
+    unsigned short productId = 0;
 };
 
 namespace fakehid {
@@ -209,7 +210,7 @@ hid_device HID_API_EXPORT * HID_API_CALL hid_open_path(const char *path)
                 errno = e;
                 return nullptr;
             }
-            auto *handle = new hid_device_{bus, devices[d].board, devices[d].interfaces[i].configuration, {}};
+            auto *handle = new hid_device_{bus, devices[d].board, devices[d].interfaces[i].configuration, {}, devices[d].productId};
             if (handle->configuration)
                 handle->board->open(models::kVendorId, devices[d].productId);
             bus->openedPaths.push_back(QByteArray(path));
@@ -240,6 +241,14 @@ int HID_API_EXPORT HID_API_CALL hid_write(hid_device *dev, const unsigned char *
         return -1;
     Bus *bus = dev->bus;
     bus->written.push_back(QByteArray(reinterpret_cast<const char *>(data), int(length)));
+    // As hidraw once the device is removed: the node answers every write with ENODEV.
+    const quint32 pid = dev->productId;
+    char name[UsbAccess::kNameSize] = {};
+    if (dev->board->findKeyboard(models::kVendorId, &pid, 1, name) != qint32(pid)) {
+        fakehid::lastError = L"No such device";
+        errno = ENODEV;
+        return -1;
+    }
     // A keyboard interface has no such output report; neither has the board another size.
     if (!dev->configuration || bus->fault() == Fault::WriteError || length != size_t(kExchangeReportSize)
         || data[0] != kExchangeReportId)
@@ -350,6 +359,7 @@ public:
         m_bus.activate();
         m_hid.close();
     }
+    bool boardGone() const override { return m_hid.boardGone(); }
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override
     {
         m_bus.activate();

@@ -1,0 +1,88 @@
+import QtQuick 2.15
+import QtTest 1.15
+import com.velmora.keyboard 1.0
+import "qrc:/"
+
+// The busy cue over the function area while a long command runs with the board's real pauses:
+// its count and bar move, input meanwhile is dropped, the outcome comes after, and a pulled
+// cable ends the command with what it had set.
+FunctionTestCase {
+    name: "BusyCue"
+    when: windowShown
+
+    property var cue: null
+
+    function initTestCase() {
+        TestBoard.recordMessages()
+        openWindow()
+        cue = findChild(page, "busyCue")
+        verify(cue, "the busy cue")
+    }
+
+    function cleanupTestCase() {
+        TestBoard.realPauses = false
+        TestBoard.waitsBeforeInput = true
+        closeWindow()
+    }
+
+    function init() {
+        TestBoard.realPauses = false
+        TestBoard.waitsBeforeInput = true
+        closeDialog()
+        click("tabPerformance")
+        if (!item("ckbRt").checked)
+            click("ckbRt")
+        for (const b of buttons)
+            b.selectKey(true)
+        TestBoard.clear()
+    }
+
+    // Starts rapid trigger on every key with the pauses taking their time; input is no longer
+    // held back for the test.
+    function startRapidTrigger() {
+        TestBoard.realPauses = true
+        TestBoard.waitsBeforeInput = false
+        mouseClick(item("btnSetRt"))
+        verify(CommandRunner.busy, "the command runs after the click")
+    }
+
+    function countShown() {
+        return findChild(cue, "busyCount").text
+    }
+
+    function test_progress_moves_and_input_is_dropped() {
+        startRapidTrigger()
+        waitForRendering(cue)
+        verify(cue.visible, "the cue is shown while the command runs")
+        compare(cue.Accessible.role, Accessible.ProgressBar)
+        tryVerify(() => CommandRunner.done > 0, 1000, "a first key done")
+        const first = CommandRunner.done
+        const firstCount = countShown()
+        const firstWidth = findChild(cue, "busyFill").width
+        compare(firstCount, first + " / 104")
+        // A tab clicked and a key pressed meanwhile do nothing, then or afterwards.
+        mouseClick(item("tabFavourites"))
+        keyClick(Qt.Key_Tab, Qt.ControlModifier)
+        wait(250)
+        verify(CommandRunner.done >= first + 5, "the count moved: " + first + " then " + CommandRunner.done)
+        verify(countShown() !== firstCount, "the count shown moved")
+        verify(findChild(cue, "busyFill").width > firstWidth, "the bar grew")
+        compare(message(), "设置成功", "the outcome after the command")
+        verify(!cue.visible, "the cue is gone")
+        compare(window.currentFun, MyFun.Fun.RtConfig, "the tab clicked meanwhile did not open")
+        const frames = TestBoard.frames()
+        compare(frames.length, 1 + 2 * 104, "the command's frames and nothing after them")
+    }
+
+    function test_pulled_cable_tells_how_far_it_got() {
+        startRapidTrigger()
+        tryVerify(() => CommandRunner.done >= 10, 2000, "ten keys done")
+        TestBoard.pullCable()
+        tryVerify(() => !CommandRunner.busy, 2000, "the command ends soon after the cable goes")
+        const done = Keyboard.lastProgress().done
+        verify(done >= 10 && done < 104, done + " keys")
+        compare(message(), "键盘已断开：快速触发只设置了 104 个键中的 " + done + " 个")
+        TestBoard.realPauses = false
+        TestBoard.setPlugged(true)
+    }
+}
