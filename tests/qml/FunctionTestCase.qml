@@ -131,6 +131,7 @@ TestCase {
         // The row places its buttons when the dialog's first frame is drawn.
         waitForRendering(d.contentItem)
         mouseClick(button)
+        TestBoard.settle()
     }
 
     // Leaves the open question unanswered, by Escape or by its cancel button.
