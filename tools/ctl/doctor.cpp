@@ -314,7 +314,8 @@ int runDoctor(Session &s, const QCommandLineParser &p)
 #ifdef ORVANTA_CTL_DOCTOR_HIDAPI
     const bool noBoard = found.empty() && !usable;
 #else
-    const bool noBoard = !usable;
+    // Without hidapi the libraries are the only way to look for a board.
+    const bool noBoard = vendorReport.loaded && !usable;
 #endif
     if (noBoard)
         fixes << QStringLiteral("plug the keyboard in (no interface of vendor 0x0f39 is present)");
