@@ -10,7 +10,7 @@
 #   vendor      with the stand-in libraries beside the programs and no --simulate: the vendor
 #               backend, the board found and the same frames and replies across the libraries
 #               as on the simulated board, for orvanta.exe's start and orvanta-ctl.exe's
-#               info and travel set
+#               info and travel set; doctor with the libraries and without
 #   window      under Xvfb with Qt's windows platform: the main page, laid out as on Linux
 #   installer   the NSIS installer, silently into a fresh prefix: Start-menu entry and
 #               uninstaller there, the installed program reaches its first frame and keeps its
@@ -185,6 +185,18 @@ STEPS
     same "orvanta-ctl info" "$work/info/simulated.txt" "$work/info/vendor.txt"
     compare_run travel orvanta-ctl set travel Q 1.50
     same "orvanta-ctl set travel" "$work/travel/simulated.txt" "$work/travel/vendor.txt"
+    # doctor speaks of the libraries, with them and without, and of no udev rule.
+    cd "$work" || exit 1
+    STANDIN_REPLAY=$work/info/simulated.trace run windows orvanta-ctl doctor >doctor.txt 2>&1
+    rc=$?
+    [[ $rc -eq 0 ]] || { cat doctor.txt; fail "doctor with the libraries: exit code $rc"; }
+    grep -qF "board found: TX11A (0f39:0d68)" doctor.txt || { cat doctor.txt; fail "doctor found no board through the libraries"; }
+    dir_of_windows=$bin run windows orvanta-ctl doctor >doctor-none.txt 2>&1
+    rc=$?
+    [[ $rc -eq 3 ]] || { cat doctor-none.txt; fail "doctor without the libraries: exit code $rc"; }
+    grep -qF "board maker's libraries: not used: cannot load RoUsbProductionApi.dll: not found" doctor-none.txt ||
+      { cat doctor-none.txt; fail "doctor did not say the libraries are missing"; }
+    grep -qi udev doctor.txt doctor-none.txt && fail "doctor speaks of udev on Windows"
     ;;
 
   window)
