@@ -9,8 +9,9 @@ if(NOT ORVANTA_MINGW_RUNTIME_DIRS)
   set(ORVANTA_MINGW_RUNTIME_DIRS ${compiler_dir})
 endif()
 
+# The offscreen platform too: for headless runs (the tests, the start-up benchmark).
 set(qt_plugins
-  platforms/qwindows.dll
+  platforms/qwindows.dll platforms/qoffscreen.dll
   imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll imageformats/qsvg.dll
   iconengines/qsvgicon.dll
   styles/qwindowsvistastyle.dll)
@@ -23,8 +24,8 @@ endforeach()
 set(qml_modules QtQml QtQuick.2 QtQuick/Window.2 QtQuick/Controls.2 QtQuick/Templates.2
   Qt/labs/platform QtGraphicalEffects)
 foreach(module IN LISTS qml_modules)
-  get_filename_component(dir ${module} DIRECTORY)
-  install(DIRECTORY ${ORVANTA_QT_PREFIX}/qml/${module} DESTINATION ${CMAKE_INSTALL_BINDIR}/qml/${dir}
+  get_filename_component(dir ${CMAKE_INSTALL_BINDIR}/qml/${module} DIRECTORY)
+  install(DIRECTORY ${ORVANTA_QT_PREFIX}/qml/${module} DESTINATION ${dir}
     PATTERN "*.qmltypes" EXCLUDE
     PATTERN "designer" EXCLUDE
     # The interface uses the default style; Qt Quick Controls' others stay out.
@@ -34,13 +35,13 @@ foreach(module IN LISTS qml_modules)
     PATTERN "Controls.2/Universal" EXCLUDE)
 endforeach()
 
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/deploy/qt.conf CONTENT
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qt.conf CONTENT
 "[Paths]
 Prefix = .
 Plugins = .
 Qml2Imports = qml
 ")
-install(FILES ${CMAKE_BINARY_DIR}/deploy/qt.conf DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The DLLs, found by what each program and plugin imports, Windows' own left to Windows.
 install(CODE "

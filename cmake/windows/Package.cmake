@@ -13,6 +13,9 @@ set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/packaging/windows/licence.tx
 # The Start-menu entry: bin\orvanta.exe as "Orvanta".
 set(CPACK_PACKAGE_EXECUTABLES orvanta Orvanta)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# A 64-bit installer for the 64-bit program: it sees the 64-bit registry and Program Files, and
+# needs no 32-bit Windows layer (Wine's wine64 has none).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_DISPLAY_NAME Orvanta)
 set(CPACK_NSIS_PACKAGE_NAME Orvanta)
 set(CPACK_NSIS_MUI_ICON ${CMAKE_SOURCE_DIR}/app/orvanta.ico)

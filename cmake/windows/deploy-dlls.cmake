@@ -1,6 +1,8 @@
 # Run at install time: copies into ORVANTA_DEPLOY_DIR every DLL that a program or DLL there (or
 # in its subfolders) imports and that ORVANTA_DLL_DIRS holds, then those DLLs' own, and strips
 # them. A name found in none of those folders is Windows' own.
+cmake_policy(PUSH)
+cmake_policy(VERSION 3.25)
 if(NOT EXISTS "${ORVANTA_OBJDUMP}")
   message(FATAL_ERROR "no objdump for Windows binaries (${ORVANTA_OBJDUMP})")
 endif()
@@ -58,3 +60,4 @@ if(ORVANTA_STRIP)
     endif()
   endforeach()
 endif()
+cmake_policy(POP)

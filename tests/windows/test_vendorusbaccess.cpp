@@ -154,6 +154,8 @@ TEST(RealBoards, LibrariesFirstThenFallbackThenNone)
         EXPECT_FALSE(fallbackMade);
         EXPECT_EQ(debug.startingWith("USB backend:"),
                   QStringList{"USB backend: vendor libraries RoUsbProductionApi.dll, VarnUSBDll.dll"});
+        // Where orvanta-ctl info says the board is reached.
+        EXPECT_EQ(expected->location(), "vendor libraries RoUsbProductionApi.dll, VarnUSBDll.dll");
     }
     {
         DebugLines debug;

@@ -63,6 +63,12 @@ run() {
   fi
 }
 
+# transcribe COMMAND RC: the command, its exit code and out.txt to transcript.txt, in $dir,
+# with $dir written as DIR whichever way the side writes its paths.
+transcribe() {
+  { echo "\$ $1 -> $2"; text out.txt | sed -e "s|$dir|DIR|g" -e "s|${dir//\//\\\\}|DIR|g" -e 's|DIR\\|DIR/|g'; } >>transcript.txt
+}
+
 marks() {  # marks OUT: "set-up done=N,visible page built=N,..." in start order, or fails
   local last=-1 at mark line=""
   for mark in "set-up done" "visible page built" "first frame" "hidden pages built"; do
@@ -102,8 +108,7 @@ case $case in
         # shellcheck disable=SC2086
         run $side "$program" $args >out.txt 2>&1
         rc=$?
-        # The flash file's path as each side writes it.
-        { echo "\$ $program $args -> $rc"; text out.txt | sed -e "s|$dir|DIR|g" -e "s|${dir//\//\\\\}|DIR|g" -e 's|DIR\\|DIR/|g'; } >>transcript.txt
+        transcribe "$program $args" $rc
       done <<'STEPS'
 orvanta-ctl --simulate=NR22A set travel Q 1.50
 orvanta-ctl --simulate=NR22A backup backup.json
@@ -137,7 +142,7 @@ STEPS
         # shellcheck disable=SC2086
         run $side orvanta-ctl --simulate=TX11A $args >out.txt 2>&1
         rc=$?
-        { echo "\$ orvanta-ctl $args -> $rc"; text out.txt; } >>transcript.txt
+        transcribe "orvanta-ctl $args" $rc
       done <<'STEPS'
 info
 firmware corrupt.bin
@@ -174,14 +179,18 @@ STEPS
         run windows "$program" "$@" >vendor.txt 2>&1
       rc=$?
       [[ $rc -eq 0 ]] || { cat vendor.txt record.txt; fail "$name through the libraries: exit code $rc"; }
-      grep -q "not as traced" record.txt && { cat record.txt; fail "$name: a frame the simulated board did not get"; }
+      if grep -q "not as traced" record.txt; then cat record.txt; fail "$name: a frame the simulated board did not get"; fi
       same "$name's trace through the libraries" simulated.trace vendor.trace
       diff <(frames simulated.trace) <(frames record.txt) || fail "$name: the libraries got other frames"
-      [[ -n "$(frames record.txt)" ]] || fail "$name: no frame reached the libraries"
+      [[ -s record.txt ]] || fail "$name: nothing reached the libraries"
     }
     ORVANTA_EXIT_AFTER_FIRST_FRAME=1 compare_run start orvanta
     grep -qF "USB backend: vendor libraries" "$work/start/vendor.txt" || { cat "$work/start/vendor.txt"; fail "not the vendor backend"; }
     compare_run info orvanta-ctl info
+    # The same board, reached another way.
+    grep -q '^reached at: vendor libraries .*\\RoUsbProductionApi.dll, .*\\VarnUSBDll.dll' <(text "$work/info/vendor.txt") ||
+      { cat "$work/info/vendor.txt"; fail "orvanta-ctl info does not say the board is reached through the libraries"; }
+    sed -i '/^reached at:/d' "$work/info/simulated.txt" "$work/info/vendor.txt"
     same "orvanta-ctl info" "$work/info/simulated.txt" "$work/info/vendor.txt"
     compare_run travel orvanta-ctl set travel Q 1.50
     same "orvanta-ctl set travel" "$work/travel/simulated.txt" "$work/travel/vendor.txt"
@@ -196,7 +205,7 @@ STEPS
     [[ $rc -eq 3 ]] || { cat doctor-none.txt; fail "doctor without the libraries: exit code $rc"; }
     grep -qF "board maker's libraries: not used: cannot load RoUsbProductionApi.dll: not found" doctor-none.txt ||
       { cat doctor-none.txt; fail "doctor did not say the libraries are missing"; }
-    grep -qi udev doctor.txt doctor-none.txt && fail "doctor speaks of udev on Windows"
+    if grep -qi udev doctor.txt doctor-none.txt; then fail "doctor speaks of udev on Windows"; fi
     ;;
 
   window)
@@ -206,6 +215,8 @@ STEPS
     [[ -s "$work/display" ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
     export DISPLAY=":$(head -n 1 "$work/display")"
     unset QT_QUICK_BACKEND
+    # The pointer off the windows, so that neither shows a hovered control.
+    xdotool mousemove 1919 1079
     title='^QV Orvanta v1\.0\.3$'
     for side in linux windows; do
       dir=$work/$side
@@ -215,13 +226,24 @@ STEPS
       QT_QPA_PLATFORM=$platform ORVANTA_BOARD_STATE=$dir/flash.json run $side orvanta --simulate=TX11A >out.txt 2>&1 &
       app_pids+=($!)
       wid=$(timeout 120 xdotool search --sync --name "$title" | head -n 1) || { cat out.txt; fail "$side: no window"; }
-      # The first frame, then the hidden pages being built, then a settled window.
-      for _ in $(seq 100); do grep -q "hidden pages built" out.txt && break; sleep 0.2; done
-      sleep 1.5
-      import -window "$wid" "$dir/shot.png" || fail "$side: no screenshot"
+      # A settled window: two pictures a second apart alike.
+      settled=""
+      for i in $(seq 90); do
+        sleep 1
+        import -window "$wid" "$dir/next.png" 2>/dev/null || continue
+        if [[ -f "$dir/shot.png" ]] && [[ "$(compare -metric AE "$dir/shot.png" "$dir/next.png" null: 2>&1)" == 0 ]]; then
+          settled=$i
+          break
+        fi
+        mv "$dir/next.png" "$dir/shot.png"
+      done
+      [[ -n "$settled" ]] || { cat out.txt; fail "$side: the window did not settle"; }
+      echo "$side: settled after ${settled} s"
       kill "${app_pids[-1]}" 2>/dev/null; wait "${app_pids[-1]}" 2>/dev/null
       unset 'app_pids[-1]'
       [[ $side == windows ]] && "$wineserver" -k 2>/dev/null
+      # Both windows bear the same title: the next side must not find this one.
+      for _ in $(seq 100); do xdotool search --name "$title" >/dev/null 2>&1 || break; sleep 0.1; done
     done
     cd "$work" || exit 1
     read -r lw lh < <(identify -format '%w %h' linux/shot.png)
@@ -239,7 +261,7 @@ STEPS
     done
     rmse=$(compare -metric RMSE linux/small.png windows/small.png null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)).*/\1/p')
     echo "layout difference (RMSE of the pictures at a tenth): $rmse"
-    awk -v d="$rmse" 'BEGIN { exit !(d != "" && d < 0.08) }' || fail "the Windows window is not laid out as the Linux one"
+    awk -v d="$rmse" 'BEGIN { exit !(d != "" && d < 0.05) }' || fail "the Windows window is not laid out as the Linux one"
     ;;
 
   installer)
@@ -267,15 +289,23 @@ STEPS
     rc=$?
     [[ $rc -eq 0 ]] || { cat run.txt; fail "the installed program: exit code $rc"; }
     grep -q "^first frame after" <(text run.txt) || { cat run.txt; fail "the installed program drew no first frame"; }
+    grep -qF 'USB backend: simulated TX11A C:\users\' <(text run.txt) &&
+      grep -qF '\AppData\Local\orvanta\TX11A.json' <(text run.txt) ||
+      { cat run.txt; fail "the board's flash file is not AppData\Local\orvanta\TX11A.json"; }
+    (cd "$appdir/bin" && timeout 180 "$WINE_RUN" orvanta-ctl.exe --simulate=TX11A set travel Q 1.50) >set.txt 2>&1 ||
+      { cat set.txt; fail "the installed orvanta-ctl.exe could not set a travel"; }
     [[ -f "$home/AppData/Local/orvanta/TX11A.json" ]] ||
-      { find "$home" -newer installed.txt -type f; fail "the board's flash file is not AppData/Local/orvanta/TX11A.json"; }
+      { find "$home" -newer installed.txt -type f; fail "no flash file AppData/Local/orvanta/TX11A.json"; }
     settle
     (cd "$appdir" && "$WINE_RUN" Uninstall.exe /S) >uninstall.txt 2>&1 || { cat uninstall.txt; fail "the uninstaller failed"; }
     settle
     # What the user made stays theirs: the board's file in AppData, as uninstallers leave it.
     left=$(find "$drive" -ipath '*orvanta*' ! -path "$home/AppData/Local/orvanta*")
     [[ -z "$left" ]] || fail "left behind: $left"
-    grep -i 'orvanta' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" >registry.txt && { cat registry.txt; fail "left in the registry"; }
+    if grep -i 'orvanta' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" >registry.txt; then
+      cat registry.txt
+      fail "left in the registry"
+    fi
     echo "installed $(wc -l <installed.txt) paths, uninstalled them all"
     ;;
 
