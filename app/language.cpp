@@ -31,11 +31,14 @@ QString languageOf(const QString &tag)
     return tag.section(separators, 0, 0).toLower();
 }
 
+#ifdef Q_OS_UNIX
+// Only Unix systems name their locales in the environment.
 bool isCLocale(const QString &name)
 {
     return name.isEmpty() || name == QLatin1String("C") || name == QLatin1String("POSIX")
         || name.startsWith(QLatin1String("C."));
 }
+#endif
 
 } // namespace
 

@@ -63,6 +63,12 @@ Options Options::parse(int argc, char **argv)
     return o;
 }
 
+#ifdef Q_OS_WIN
+#define ORVANTA_DEFAULT_FLASH_FILE "%LOCALAPPDATA%\\orvanta\\MODEL.json"
+#else
+#define ORVANTA_DEFAULT_FLASH_FILE "$XDG_STATE_HOME/orvanta/MODEL.json"
+#endif
+
 QString usageText()
 {
     return QStringLiteral(
@@ -79,7 +85,7 @@ QString usageText()
         "Environment:\n"
         "  ORVANTA_SIMULATE=MODEL     same as --simulate=MODEL\n"
         "  ORVANTA_BOARD_STATE=FILE   the simulated board's flash file\n"
-        "                             (default: $XDG_STATE_HOME/orvanta/MODEL.json)\n"
+        "                             (default: " ORVANTA_DEFAULT_FLASH_FILE ")\n"
         "  ORVANTA_TRACE=FILE         append every call to the board to FILE\n"
         "  ORVANTA_LANGUAGE=en|zh     same as --language (the option wins)\n"
         "\n"

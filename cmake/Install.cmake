@@ -20,6 +20,12 @@ target_compile_definitions(orvanta_core PRIVATE ORVANTA_PRIVATE_PROGRAM_DIR="${O
 install(TARGETS orvanta orvanta-board orvanta-ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS RO_USB_FD RUNTIME DESTINATION ${ORVANTA_PRIVATE_DIR})
 
+# A MinGW build installs the whole folder Windows users get, and packs it as an installer.
+if(MINGW)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/Deploy.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/Package.cmake)
+endif()
+
 # The rest is the desktop integration of Linux systems.
 if(WIN32 OR APPLE)
   return()

@@ -2,6 +2,7 @@
 
 #include "device/protocol/logging.h"
 #include "device/protocol/settingvalues.h"
+#include "device/protocol/statefolder.h"
 #include "keys/traveltext.h"
 
 #include <QDir>
@@ -136,10 +137,7 @@ void HostRecord::waitForNotes()
 
 QString HostRecord::defaultFolder()
 {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/orvanta");
+    return stateFolder();
 }
 
 QString HostRecord::filePath(const QString &model) const

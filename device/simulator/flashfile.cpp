@@ -230,14 +230,16 @@ bool Replacement::commit()
     if (!m_file)
         return false;
     const QString staged = m_file->fileName();
-    m_file->close();
-    if (!replace(staged, m_target)) {
-        m_error = QStringLiteral("cannot rename %1 to %2").arg(staged, m_target);
-        m_file.reset();
-        return false;
-    }
+    // Windows refuses to rename a file while a handle without delete sharing is open on it, and
+    // Qt's QTemporaryFile::close() keeps its handle: the object itself is released first, and a
+    // file that was not renamed is removed here instead.
     m_file->setAutoRemove(false);
     m_file.reset();
+    if (!replace(staged, m_target)) {
+        m_error = QStringLiteral("cannot rename %1 to %2").arg(staged, m_target);
+        QFile::remove(staged);
+        return false;
+    }
     return true;
 }
 

@@ -3,16 +3,15 @@
 #include "device/protocol/logging.h"
 #include "device/protocol/models.h"
 #include "device/protocol/protocol.h"
+#include "device/protocol/statefolder.h"
 #include "device/simulator/simulatedfirmware.h"
 #include "keys/layouts.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStandardPaths>
 #include <QtGlobal>
 #include <charconv>
 #include <condition_variable>
@@ -278,10 +277,7 @@ void SimulatedBoard::waitUntilWritten() const
 
 QString SimulatedBoard::defaultFlashPath(const QString &model)
 {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/orvanta/") + model + QStringLiteral(".json");
+    return stateFolder() + QLatin1Char('/') + model + QStringLiteral(".json");
 }
 
 quint32 SimulatedBoard::pid() const

@@ -25,6 +25,8 @@ public:
     void close() override;
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
+    // As the start-up line names the backend: "vendor libraries" and the two files.
+    QString location() const override { return QStringLiteral("vendor libraries ") + description(); }
 
 private:
     vendor::Libraries m_libraries;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,11 +26,75 @@ struct Board
     bool open = false;
     std::map<std::uint8_t, std::vector<std::uint8_t>> replies;
     std::string record;
+    // Replay: the traced frames still to come, each with its reply (none: the exchange failed).
+    bool replaying = false;
+    struct Exchange
+    {
+        std::vector<std::uint8_t> frame;
+        bool ok = false;
+        std::vector<std::uint8_t> reply;
+    };
+    std::deque<Exchange> script;
+    std::string recordFile;
 };
+
+std::vector<std::uint8_t> bytesOf(std::istringstream &in, int count)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string token;
+    while ((count < 0 || int(bytes.size()) < count) && in >> token && token != "->")
+        bytes.push_back(std::uint8_t(std::strtoul(token.c_str(), nullptr, 16)));
+    return bytes;
+}
+
+// The trace's lines: "find -> 3080 NR22A", "version -> V1.0.3",
+// "xfer 59 00 -> ok 3 59 00 01", "xfer 59 00 -> fail".
+void loadReplay(Board &b, const char *path)
+{
+    b.replaying = true;
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream in(line);
+        std::string word, arrow;
+        in >> word;
+        if (word == "find") {
+            std::uint32_t pid = 0;
+            std::string name;
+            in >> arrow >> pid >> name;
+            if (pid != 0) {
+                b.pid = pid;
+                b.name = name;
+            }
+        } else if (word == "version") {
+            in >> arrow;
+            std::getline(in >> std::ws, b.version);
+        } else if (word == "xfer") {
+            Board::Exchange e;
+            e.frame = bytesOf(in, -1);
+            std::string result;
+            in >> result;
+            e.ok = result == "ok";
+            int length = 0;
+            if (e.ok && in >> length)
+                e.reply = bytesOf(in, length);
+            b.script.push_back(std::move(e));
+        }
+    }
+}
 
 Board &board()
 {
-    static Board b;
+    static Board b = [] {
+        Board fresh;
+        if (const char *path = std::getenv("STANDIN_REPLAY"))
+            loadReplay(fresh, path);
+        if (const char *path = std::getenv("STANDIN_RECORD"))
+            fresh.recordFile = path;
+        return fresh;
+    }();
     return b;
 }
 
@@ -60,6 +128,8 @@ void note(const std::string &line)
 {
     board().record += line;
     board().record += '\n';
+    if (!board().recordFile.empty())
+        std::ofstream(board().recordFile, std::ios::app) << line << '\n';
 }
 
 } // namespace
@@ -114,6 +184,17 @@ std::uint8_t standin_exchange(const std::uint8_t *frame, std::uint32_t length, s
          + (zeroed(reply, kReplySize) ? "" : " | reply not zeroed"));
     if (!b.open || length == 0)
         return 0;
+    if (b.replaying) {
+        if (b.script.empty() || b.script.front().frame != std::vector<std::uint8_t>(frame, frame + length)) {
+            note("not as traced");
+            return 0;
+        }
+        const Board::Exchange e = b.script.front();
+        b.script.pop_front();
+        std::copy(e.reply.begin(), e.reply.end(), reply);
+        *replyLength = std::uint8_t(e.reply.size());
+        return e.ok ? 1 : 0;
+    }
     const auto it = b.replies.find(frame[0]);
     if (it == b.replies.end())
         return 0;

@@ -12,6 +12,12 @@
 //   close
 // with " | name not zeroed", " | reply not zeroed", " | buffer not zeroed" or
 // " | board not open" appended where the caller broke what the libraries expect.
+//
+// Replay, for trying a whole program against the libraries: with STANDIN_REPLAY naming a
+// protocol trace (ORVANTA_TRACE) of the same run on the simulated board, the board is the one
+// found there, reports its version and answers each frame with the reply traced for it, in
+// order; a frame other than the next traced one fails, recorded as "not as traced". STANDIN_RECORD
+// names a file the record is appended to as it grows.
 
 #include <cstdint>
 

@@ -150,10 +150,13 @@ TEST(RealBoards, LibrariesFirstThenFallbackThenNone)
         DebugLines debug;
         auto loaded = std::make_unique<VendorUsbAccess>(standIn());
         UsbAccess *const expected = loaded.get();
-        EXPECT_EQ(chooseRealBoards(std::move(loaded), fallback).get(), expected);
+        const std::unique_ptr<UsbAccess> chosen = chooseRealBoards(std::move(loaded), fallback);
+        EXPECT_EQ(chosen.get(), expected);
         EXPECT_FALSE(fallbackMade);
         EXPECT_EQ(debug.startingWith("USB backend:"),
                   QStringList{"USB backend: vendor libraries RoUsbProductionApi.dll, VarnUSBDll.dll"});
+        // Where orvanta-ctl info says the board is reached.
+        EXPECT_EQ(chosen->location(), "vendor libraries RoUsbProductionApi.dll, VarnUSBDll.dll");
     }
     {
         DebugLines debug;

@@ -17,7 +17,11 @@ const char kUsage[] =
     "\n"
     "  --model MODEL  TX11A, TX11B, PL33 or NR22A (default: $ORVANTA_SIMULATE, else TX11A)\n"
     "  --state FILE   the board's flash file (default: $ORVANTA_BOARD_STATE,\n"
+#ifdef Q_OS_WIN
+    "                 else %LOCALAPPDATA%\\orvanta\\MODEL.json)\n"
+#else
     "                 else $XDG_STATE_HOME/orvanta/MODEL.json)\n"
+#endif
     "  --help         show this text and exit\n";
 
 int usageError(const QString &message)

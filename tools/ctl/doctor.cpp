@@ -1,8 +1,15 @@
 // doctor: every HID interface of the vendor, whether it opens and why not, and the commands
-// that fix it; also whether the window's Chinese texts have a face.
+// that fix it, and whether the window's Chinese texts have a face; on Windows first the board
+// maker's libraries, which the programs try first.
 #include "app/cjkfont.h"
+#ifdef ORVANTA_CTL_DOCTOR_HIDAPI
 #include "device/transport/hidapiboard.h"
+#endif
 #include "device/protocol/models.h"
+#ifdef Q_OS_WIN
+#include "device/transport/usbaccess.h"
+#include "device/transport/vendorlibraries.h"
+#endif
 #include "tools/ctl/session.h"
 
 #include <QDir>
@@ -10,7 +17,9 @@
 #include <QJsonArray>
 #include <cerrno>
 #include <cstring>
+#ifdef ORVANTA_CTL_DOCTOR_HIDAPI
 #include <hidapi.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <grp.h>
@@ -26,7 +35,10 @@ namespace ctl {
 
 namespace {
 
+#ifdef ORVANTA_CTL_DOCTOR_HIDAPI
+#ifndef Q_OS_WIN
 const char kRuleName[] = "70-orvanta.rules";
+#endif
 
 struct Node
 {
@@ -35,6 +47,7 @@ struct Node
     QStringList acl;   // named entries: "user:alice:rw-"
 };
 
+#ifndef Q_OS_WIN
 QString userName(uint uid)
 {
 #ifdef Q_OS_UNIX
@@ -97,7 +110,10 @@ Node inspect(const QByteArray &path)
 #endif
     return node;
 }
+#endif
 
+#ifndef Q_OS_WIN
+// Windows needs no rule: any user may open the vendor-defined interface.
 QStringList ruleFolders()
 {
     const QString custom = qEnvironmentVariable("ORVANTA_UDEV_RULES_DIRS");
@@ -117,6 +133,7 @@ QString installedRule()
     }
     return {};
 }
+#endif
 
 struct Interface
 {
@@ -132,10 +149,44 @@ struct Interface
     bool chosen = false;   // the one Orvanta talks to
 };
 
+#endif
+
 QString hex4(uint v)
 {
     return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0'));
 }
+
+#ifdef Q_OS_WIN
+// What the programs find through the board maker's libraries, which they try before hidapi.
+struct VendorReport
+{
+    bool loaded = false;
+    QString error, production, query;
+    qint32 pid = 0;
+    QString model;
+};
+
+VendorReport checkVendorLibraries()
+{
+    VendorReport r;
+    vendor::Libraries libraries;
+    r.loaded = libraries.load();
+    if (!r.loaded) {
+        r.error = QString::fromStdString(libraries.error());
+        return r;
+    }
+    r.production = QDir::toNativeSeparators(QString::fromStdString(libraries.productionPath()));
+    r.query = QDir::toNativeSeparators(QString::fromStdString(libraries.queryPath()));
+    std::vector<std::uint32_t> pids;
+    for (const models::BoardModel &m : models::kModels)
+        pids.push_back(m.pid);
+    char name[UsbAccess::kNameSize] = {};
+    r.pid = libraries.findKeyboard(models::kVendorId, pids.data(), std::uint32_t(pids.size()), name);
+    if (const models::BoardModel *m = r.pid > 0 ? models::byPid(quint32(r.pid)) : nullptr)
+        r.model = QString::fromLatin1(m->name);
+    return r;
+}
+#endif
 
 } // namespace
 
@@ -146,6 +197,13 @@ int runDoctor(Session &s, const QCommandLineParser &p)
     if (!p.positionalArguments().isEmpty())
         return s.usage(QStringLiteral("doctor takes no arguments"));
 
+    bool usable = false;
+    QStringList fixes;
+#ifdef Q_OS_WIN
+    const VendorReport vendorReport = checkVendorLibraries();
+    usable = vendorReport.pid > 0;
+#endif
+#ifdef ORVANTA_CTL_DOCTOR_HIDAPI
     // The backend's bookkeeping initialises hidapi for as long as one of its objects lives.
     HidapiBoard library;
     std::vector<Interface> found;
@@ -170,8 +228,12 @@ int runDoctor(Session &s, const QCommandLineParser &p)
             i.opens = true;
             continue;
         }
-        const int e = errno;
         const wchar_t *why = hid_error(nullptr);
+#ifdef Q_OS_WIN
+        // hidapi on Windows sets no errno: the system's text is the cause.
+        i.cause = why ? QString::fromWCharArray(why) : QStringLiteral("cannot be opened");
+#else
+        const int e = errno;
         i.node = inspect(i.path);
         if (e == EACCES || e == EPERM) {
             i.cause = QStringLiteral("permission");
@@ -188,10 +250,10 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         } else {
             i.cause = why ? QString::fromWCharArray(why) : QStringLiteral("cannot be opened");
         }
+#endif
     }
 
     // The interface the backend picks per product: the vendor-defined one, else the first.
-    bool usable = false;
     std::vector<quint16> products;
     for (const Interface &i : found)
         if (std::find(products.begin(), products.end(), i.productId) == products.end())
@@ -206,8 +268,15 @@ int runDoctor(Session &s, const QCommandLineParser &p)
             usable = true;
     }
 
+#ifdef Q_OS_WIN
+    bool unopened = false;
+    for (const Interface &i : found)
+        unopened |= i.chosen && !i.opens;
+    if (unopened)
+        fixes << QStringLiteral("close every other program that uses the keyboard (the board maker's own tool among "
+                                "them), then unplug the keyboard and plug it in again");
+#else
     const QString rule = installedRule();
-    QStringList fixes;
     bool permission = false, busy = false, vanished = false;
     QStringList busyNodes;
     for (const Interface &i : found) {
@@ -235,7 +304,20 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         fixes << QStringLiteral("sudo fuser -v %1   # which program holds it; close that program").arg(busyNodes.join(QLatin1Char(' ')));
     if (vanished)
         fixes << QStringLiteral("plug the keyboard in again and run orvanta-ctl doctor once more");
-    if (found.empty())
+#endif
+#endif
+#ifdef Q_OS_WIN
+    if (!vendorReport.loaded && !usable)
+        fixes << QStringLiteral("put the board maker's %1 and %2 (64-bit) beside orvanta.exe and orvanta-ctl.exe")
+                     .arg(QLatin1String(vendor::kProductionLibrary), QLatin1String(vendor::kQueryLibrary));
+#endif
+#ifdef ORVANTA_CTL_DOCTOR_HIDAPI
+    const bool noBoard = found.empty() && !usable;
+#else
+    // Without hidapi the libraries are the only way to look for a board.
+    const bool noBoard = vendorReport.loaded && !usable;
+#endif
+    if (noBoard)
         fixes << QStringLiteral("plug the keyboard in (no interface of vendor 0x0f39 is present)");
     const std::optional<QString> cjkFace = cjkfont::installedFace();
     if (cjkFace && cjkFace->isEmpty())
@@ -243,6 +325,19 @@ int runDoctor(Session &s, const QCommandLineParser &p)
                      .arg(cjkfont::packages().value(0), cjkfont::packages().mid(1).join(QStringLiteral(", ")));
 
     if (s.json) {
+        QJsonObject report;
+#ifdef Q_OS_WIN
+        QJsonObject libraries{{QStringLiteral("loaded"), vendorReport.loaded}};
+        if (vendorReport.loaded) {
+            libraries.insert(QStringLiteral("production"), vendorReport.production);
+            libraries.insert(QStringLiteral("query"), vendorReport.query);
+            libraries.insert(QStringLiteral("model"), vendorReport.model.isEmpty() ? QJsonValue() : QJsonValue(vendorReport.model));
+        } else {
+            libraries.insert(QStringLiteral("error"), vendorReport.error);
+        }
+        report.insert(QStringLiteral("vendorLibraries"), libraries);
+#endif
+#ifdef ORVANTA_CTL_DOCTOR_HIDAPI
         QJsonArray rows;
         for (const Interface &i : found) {
             const models::BoardModel *m = models::byPid(i.productId);
@@ -260,12 +355,29 @@ int runDoctor(Session &s, const QCommandLineParser &p)
             }
             rows.append(row);
         }
-        s.printJson({{QStringLiteral("interfaces"), rows},
-                     {QStringLiteral("udevRule"), rule.isEmpty() ? QJsonValue() : QJsonValue(rule)},
-                     {QStringLiteral("cjkFont"), cjkFace ? QJsonValue(*cjkFace) : QJsonValue()},
-                     {QStringLiteral("fixes"), QJsonArray::fromStringList(fixes)},
-                     {QStringLiteral("usable"), usable}});
+        report.insert(QStringLiteral("interfaces"), rows);
+#ifndef Q_OS_WIN
+        report.insert(QStringLiteral("udevRule"), rule.isEmpty() ? QJsonValue() : QJsonValue(rule));
+#endif
+#endif
+        report.insert(QStringLiteral("cjkFont"), cjkFace ? QJsonValue(*cjkFace) : QJsonValue());
+        report.insert(QStringLiteral("fixes"), QJsonArray::fromStringList(fixes));
+        report.insert(QStringLiteral("usable"), usable);
+        s.printJson(report);
     } else {
+#ifdef Q_OS_WIN
+        if (vendorReport.loaded) {
+            s.out << "board maker's libraries: loaded (" << vendorReport.production << ", " << vendorReport.query << ")\n    "
+                  << (vendorReport.pid > 0 ? QStringLiteral("board found: %1 (0f39:%2)")
+                                                 .arg(vendorReport.model.isEmpty() ? QStringLiteral("not supported") : vendorReport.model,
+                                                      hex4(uint(vendorReport.pid)))
+                                           : QStringLiteral("no board found through them"))
+                  << "\n";
+        } else {
+            s.out << "board maker's libraries: not used: " << vendorReport.error << "\n";
+        }
+#endif
+#ifdef ORVANTA_CTL_DOCTOR_HIDAPI
         if (found.empty())
             s.out << "no HID interface of vendor 0x0f39 found\n";
         for (const Interface &i : found) {
@@ -278,7 +390,10 @@ int runDoctor(Session &s, const QCommandLineParser &p)
                               : QStringLiteral("cannot be opened: %1%2").arg(i.cause, i.detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(i.detail)))
                   << "\n";
         }
+#ifndef Q_OS_WIN
         s.out << "udev rule: " << (rule.isEmpty() ? QStringLiteral("not installed (%1 in %2)").arg(QLatin1String(kRuleName), ruleFolders().join(QStringLiteral(", "))) : rule) << "\n";
+#endif
+#endif
         if (cjkFace)
             s.out << "CJK font: " << (cjkFace->isEmpty() ? QStringLiteral("none, the window's Chinese texts are drawn as boxes") : *cjkFace) << "\n";
         if (!fixes.isEmpty()) {
@@ -289,7 +404,7 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         s.out << (usable ? "a board can be used\n" : "no board can be used\n");
     }
     if (!usable)
-        s.err << "orvanta-ctl: no board can be used" << (found.empty() ? "" : " (see above)") << "\n";
+        s.err << "orvanta-ctl: no board can be used" << (noBoard ? "" : " (see above)") << "\n";
     return usable ? Done : NoBoard;
 }
 
