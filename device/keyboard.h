@@ -76,6 +76,9 @@ public:
     // a product no model has), version; or ok false and error, in the flasher's words}.
     Q_INVOKABLE QVariantMap firmwareImageInfo(QString filePath);
     Q_INVOKABLE void myFunction(QString msg);
+    // Why a value the board accepted since the last call could not be noted in the host record
+    // (so a backup will lack it); empty when every note was written. Waits for the notes.
+    Q_INVOKABLE QString hostRecordError() const;
 
     // Where accepted values the board cannot report are noted (none: not noted). The caller
     // keeps ownership.
