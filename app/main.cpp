@@ -20,11 +20,16 @@
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Past a file-size limit a write should fail and be reported, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     StartupClock clock;
     Options options = Options::parse(argc, argv);
     if (options.showHelp) {

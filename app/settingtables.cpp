@@ -82,8 +82,8 @@ QVariantMap SettingTables::limits(const QString &model) const
     if (!m)
         m = &models::kModels.front();
     // The tables count hundredths of a millimetre; the sliders show millimetres.
-    return {{QStringLiteral("maxTravel"), m->maxTravel / 100.0},
-            {QStringLiteral("minTravel"), models::kMinTravel / 100.0},
-            {QStringLiteral("minSensitivity"), m->minSensitivity / 100.0},
-            {QStringLiteral("maxSensitivity"), models::kMaxSensitivity / 100.0}};
+    return {{QStringLiteral("maxTravel"), m->travel.max / 100.0},
+            {QStringLiteral("minTravel"), m->travel.min / 100.0},
+            {QStringLiteral("minSensitivity"), m->sensitivity.min / 100.0},
+            {QStringLiteral("maxSensitivity"), m->sensitivity.max / 100.0}};
 }

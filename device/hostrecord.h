@@ -36,10 +36,17 @@ public:
         std::optional<uchar> speed;        // 0x21, 0x22, 0x24
         bool empty() const { return !effect && !colour && !brightness && !speed; }
     };
-    struct Values
+    // What one configuration holds: the board's current one, or a profile slot's.
+    struct Configuration
     {
         std::map<uchar, RapidTrigger> rapidTrigger;   // by scan code
         Lighting lighting;
+    };
+    struct Values : Configuration
+    {
+        // What each profile slot held when it was last saved from here (1 to 4); a slot
+        // missing was never saved from here.
+        std::map<int, Configuration> profiles;
     };
 
     // folder: where the files live; empty for the default state folder.
@@ -52,10 +59,13 @@ public:
     static QString defaultFolder();
     QString filePath(const QString &model) const;
 
-    // A missing or damaged file reads as nothing recorded.
+    // A missing or damaged file reads as nothing recorded; a value outside the model's limits
+    // is ignored with a warning.
     Values load(const QString &model) const;
-    // Writes the whole record at once; false when the file cannot be written.
+    // Writes the whole record at once; false when the file cannot be written, the old one kept
+    // (errorString() says why).
     bool store(const QString &model, const Values &values) const;
+    QString errorString() const;
 
     // The note* and forget calls return at once and are written in order; this waits for them.
     static void waitForNotes();
@@ -64,9 +74,22 @@ public:
     void noteEffect(const QString &model, uchar effect, const std::array<uchar, 3> &colour) const;
     // 0 in a field leaves that setting alone, as on the board.
     void noteBrightnessSpeed(const QString &model, uchar brightness, uchar speed) const;
-    // The board's values changed without this computer knowing them (factory restore, profile).
+    // The board stored its current values in profile slot: the slot now holds what is noted.
+    void noteProfileSave(const QString &model, int slot) const;
+    // The board switched to profile slot: its values are what the slot held when saved from
+    // here, or unknown.
+    void noteProfileApply(const QString &model, int slot) const;
+    // The board's values, the slots' included, changed without this computer knowing them
+    // (factory restore).
     void forget(const QString &model) const;
 
+    // Waits for the notes, then tells why the last one that could not be written failed (the
+    // old record was kept), once; empty when every note was written.
+    static QString takeNoteFailure();
+
 private:
+    static void keep(const HostRecord &record, const QString &model, const Values &values);
+
     QString m_folder;
+    mutable QString m_error;
 };

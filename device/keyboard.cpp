@@ -168,10 +168,18 @@ bool Keyboard::setBacklitEffect(uchar effect, uchar r, uchar g, uchar b)
 bool Keyboard::setFavorite(uchar index, uchar cmd)
 {
     const bool ok = sendOne(bytes({byte(Op::Profile), index, cmd}));
-    // The slot brings sensitivities and lighting of its own, which this computer never saw.
+    // The slot brings sensitivities and lighting of its own: those noted when it was saved
+    // from here, else unknown.
     if (ok && m_record && cmd == byte(ProfileCommand::Apply))
-        m_record->forget(m_mode);
+        m_record->noteProfileApply(m_mode, index);
+    else if (ok && m_record && cmd == byte(ProfileCommand::Save))
+        m_record->noteProfileSave(m_mode, index);
     return ok;
+}
+
+QString Keyboard::hostRecordError() const
+{
+    return m_record ? HostRecord::takeNoteFailure() : QString();
 }
 
 bool Keyboard::reset() { return sendOne(bytes({byte(Op::Reset)})); }

@@ -82,6 +82,9 @@ public:
     // a product no model has), version; or ok false and error, in the flasher's words}.
     Q_INVOKABLE QVariantMap firmwareImageInfo(QString filePath);
     Q_INVOKABLE void myFunction(QString msg);
+    // Why a value the board accepted since the last call could not be noted in the host record
+    // (so a backup will lack it); empty when every note was written. Waits for the notes.
+    Q_INVOKABLE QString hostRecordError() const;
 
     // How far the last command of many frames got: keys (or frames) done of all it meant to
     // send, and whether it stopped early because the board went away. {done, total, boardGone}

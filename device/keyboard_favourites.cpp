@@ -2,6 +2,7 @@
 // folder.
 #include "device/keyboard.h"
 #include "device/protocol/logging.h"
+#include "device/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -85,16 +87,57 @@ bool storeWritable()
 }
 
 // Writes both values of a slot; false when the file could not be written (a folder of that
-// name, a folder the user may not write), so the caller can say the description was not kept.
+// name, a folder the user may not write, a full disk), so the caller can say the description
+// was not kept. The settings class can report success for a file it cut short, so it writes a
+// scratch copy beside the store, which is read back from disk and only then put in its place.
 bool writeSlot(int index, const QString &perform, const QString &adv)
 {
     if (!storeWritable())
         return false;
-    QSettings store(storePath(), QSettings::IniFormat);
-    store.setValue(performKey(index), perform);
-    store.setValue(advKey(index), adv);
-    store.sync();
-    return store.status() == QSettings::NoError;
+    const QString path = storePath();
+    QString scratch;
+    {
+        QTemporaryFile reserve(path + QStringLiteral(".XXXXXX"));
+        if (!reserve.open())
+            return false;
+        reserve.setAutoRemove(false);
+        scratch = reserve.fileName();
+    }
+    // Read back under a name the settings class has not seen, so it parses the file afresh.
+    const QString check = scratch + QStringLiteral(".check");
+    const auto cleanUp = [&] {
+        QFile::remove(scratch);
+        QFile::remove(check);
+    };
+    QMap<QString, QVariant> wanted;
+    {
+        const QSettings store(path, QSettings::IniFormat);
+        for (const QString &key : store.allKeys())
+            wanted.insert(key, store.value(key));
+    }
+    wanted.insert(performKey(index), perform);
+    wanted.insert(advKey(index), adv);
+    {
+        QSettings next(scratch, QSettings::IniFormat);
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+            next.setValue(it.key(), it.value());
+        next.sync();
+        if (next.status() != QSettings::NoError) {
+            cleanUp();
+            return false;
+        }
+    }
+    QByteArray contents;
+    bool same = QFile::rename(scratch, check);
+    if (same) {
+        const QSettings written(check, QSettings::IniFormat);
+        same = written.allKeys().size() == wanted.size();
+        for (auto it = wanted.cbegin(); same && it != wanted.cend(); ++it)
+            same = written.value(it.key()) == it.value();
+    }
+    same = same && savefile::read(check, contents, nullptr) && savefile::save(path, contents, nullptr);
+    cleanUp();
+    return same;
 }
 
 } // namespace

@@ -176,6 +176,10 @@
         <source>恢复配置完成</source>
         <translation>Settings restored</translation>
     </message>
+    <message>
+        <source>以下内容未能保存在本机：</source>
+        <translation>Not kept on this computer:</translation>
+    </message>
 </context>
 <context>
     <name>BoardAccess</name>

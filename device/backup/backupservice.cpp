@@ -2,9 +2,7 @@
 
 #include "device/backup/boardbackup.h"
 #include "device/keyboard.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "device/savefile.h"
 
 namespace {
 
@@ -32,12 +30,8 @@ QString listed(const QStringList &lines, int most = 8)
 
 bool load(const QString &path, boardbackup::Snapshot &backup, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    return boardbackup::fromDocument(file.readAll(), backup, error);
+    QByteArray data;
+    return savefile::read(path, data, error) && boardbackup::fromDocument(data, backup, error);
 }
 
 } // namespace
@@ -47,14 +41,20 @@ BackupService::BackupService(Keyboard *keyboard, QObject *parent) : QObject(pare
 QVariantMap BackupService::backup(const QUrl &file)
 {
     const QString path = localPath(file);
+    QString why = savefile::unfitTarget(path);
+    if (!why.isEmpty())
+        return answer(false, tr("备份失败：无法写入 %1（%2）").arg(path, why));
     boardbackup::Snapshot snapshot;
     QString failed;
     if (!boardbackup::read(*m_keyboard, m_keyboard->hostRecord(), snapshot, &failed))
         return answer(false, tr("备份失败：键盘没有回应（%1）").arg(failed));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(boardbackup::toDocument(snapshot)) < 0 || !out.commit())
-        return answer(false, tr("备份失败：无法写入 %1（%2）").arg(path, out.errorString()));
-    return answer(true, tr("配置已备份到 %1").arg(path));
+    if (!savefile::save(path, boardbackup::toDocument(snapshot), &why))
+        return answer(false, tr("备份失败：无法写入 %1（%2）").arg(path, why));
+    QString text = tr("配置已备份到 %1").arg(path);
+    const QStringList unknown = boardbackup::unknowns(snapshot);
+    if (!unknown.isEmpty())
+        text += QLatin1Char('\n') + unknown.join(QLatin1Char('\n'));
+    return answer(true, text);
 }
 
 QVariantMap BackupService::preview(const QUrl &file)
@@ -103,5 +103,7 @@ QVariantMap BackupService::restore(const QUrl &file)
     QString text = tr("恢复配置完成");
     if (!r.notes.isEmpty())
         text += QLatin1Char('\n') + r.notes.join(QLatin1Char('\n'));
-    return answer(true, text, r.plan.changes.size());
+    if (!r.unkept.isEmpty())
+        text += QLatin1Char('\n') + tr("以下内容未能保存在本机：") + QLatin1Char('\n') + listed(r.unkept);
+    return answer(!r.descriptionsUnkept(), text, r.plan.changes.size());
 }

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 
 namespace boardbackup {
@@ -67,18 +68,28 @@ bool parseHex(const QJsonValue &v, uint max, uint &out)
 {
     const QString text = v.toString();
     bool ok = false;
-    out = text.startsWith(QLatin1String("0x")) ? text.mid(2).toUInt(&ok, 16) : 0;
+    out = text.startsWith(QLatin1String("0x")) && settingvalues::hexDigits(text.mid(2)) && text.size() <= 10
+        ? text.mid(2).toUInt(&ok, 16) : 0;
     return ok && out <= max;
 }
 
-bool parseTravelText(const QJsonValue &v, int max, quint16 &out)
+bool parseTravelText(const QJsonValue &v, quint16 &out)
 {
     static const QRegularExpression form(QStringLiteral("^\\d\\.\\d\\d$"));
     const QString text = v.toString();
     if (!form.match(text).hasMatch())
         return false;
     out = travel::toCount(text);
-    return out <= max;
+    return true;
+}
+
+// Empty when count lies in range, else why not: "press 0.00 mm is outside 0.01 to 1.00 mm".
+QString outside(const QString &what, quint16 count, const models::Range &range)
+{
+    if (range.contains(count))
+        return {};
+    return QStringLiteral("%1 %2 mm is outside %3 to %4 mm")
+        .arg(what, travel::toText(count), travel::toText(quint16(range.min)), travel::toText(quint16(range.max)));
 }
 
 template <size_t N>
@@ -309,6 +320,21 @@ QJsonObject toJson(const Snapshot &s)
             {QStringLiteral("profiles"), profiles}};
 }
 
+QStringList unknowns(const Snapshot &s)
+{
+    QStringList out;
+    int rapid = 0;
+    for (const KeyState &k : s.keys)
+        if (k.mode == byte(KeyMode::RapidTrigger) && !k.rapidTrigger)
+            ++rapid;
+    if (rapid)
+        out << QStringLiteral("rapid-trigger sensitivities unknown for %1 key(s): not set from this computer since the last profile change or factory restore").arg(rapid);
+    const models::BoardModel *m = models::byName(s.model);
+    if (m && m->lighting && s.lighting.empty())
+        out << QStringLiteral("lighting unknown: not set from this computer since the last profile change or factory restore");
+    return out;
+}
+
 QByteArray toDocument(const Snapshot &snapshot)
 {
     return QJsonDocument(toJson(snapshot)).toJson(QJsonDocument::Indented);
@@ -322,24 +348,27 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-bool keyFromJson(const QJsonValue &v, int index, int maxTravel, KeyState &k, QString *error)
+bool keyFromJson(const QJsonValue &v, int index, const models::BoardModel &model, KeyState &k, QString *error)
 {
     const QJsonObject o = v.toObject();
     const QString where = BoardBackup::tr("key %1").arg(index + 1);
+    const auto damaged = [error](const QString &why) { return fail(error, BoardBackup::tr("damaged: ") + why); };
     uint code = 0;
     if (!v.isObject() || !parseHex(o.value(QStringLiteral("scanCode")), 0xFF, code))
-        return fail(error, where + BoardBackup::tr(": no scan code"));
+        return damaged(where + BoardBackup::tr(": no scan code"));
     k.scanCode = uchar(code);
     k.legend = o.value(QStringLiteral("legend")).toString();
     k.mode = modeFromName(o.value(QStringLiteral("mode")).toString());
     if (!k.mode)
-        return fail(error, BoardBackup::tr("%1 (%2): unknown mode \"%3\"").arg(where, k.legend, o.value(QStringLiteral("mode")).toString()));
-    if (!parseTravelText(o.value(QStringLiteral("travel")), maxTravel, k.travel))
-        return fail(error, BoardBackup::tr("%1 (%2): bad travel").arg(where, k.legend));
+        return damaged(BoardBackup::tr("%1 (%2): unknown mode \"%3\"").arg(where, k.legend, o.value(QStringLiteral("mode")).toString()));
+    if (!parseTravelText(o.value(QStringLiteral("travel")), k.travel))
+        return damaged(BoardBackup::tr("%1 (%2): bad travel").arg(where, k.legend));
+    if (const QString why = outside(QStringLiteral("travel"), k.travel, model.travel); !why.isEmpty())
+        return fail(error, QStringLiteral("%1 (%2): %3 on the %4").arg(where, k.legend, why, QLatin1String(model.name)));
     if (k.mode == byte(KeyMode::MultiCode)) {
         const QJsonValue codes = o.value(QStringLiteral("codes"));
         if (!codes.isObject())
-            return fail(error, BoardBackup::tr("%1 (%2): multi-code key without codes").arg(where, k.legend));
+            return damaged(BoardBackup::tr("%1 (%2): multi-code key without codes").arg(where, k.legend));
         k.codes = codesOr({});
         const QJsonObject c = codes.toObject();
         for (auto it = c.begin(); it != c.end(); ++it) {
@@ -349,7 +378,7 @@ bool keyFromJson(const QJsonValue &v, int index, int maxTravel, KeyState &k, QSt
                     slot = s;
             const QString name = it.value().toString();
             if (slot < 0 || name.isEmpty() || (keyNameToCode(name) == 0 && name != noEvent()))
-                return fail(error, BoardBackup::tr("%1 (%2): bad code %3=%4").arg(where, k.legend, it.key(), name));
+                return damaged(BoardBackup::tr("%1 (%2): bad code %3=%4").arg(where, k.legend, it.key(), name));
             k.codes[slot] = name;
         }
     }
@@ -358,13 +387,20 @@ bool keyFromJson(const QJsonValue &v, int index, int maxTravel, KeyState &k, QSt
         if (rt.isObject()) {
             const QJsonObject r = rt.toObject();
             HostRecord::RapidTrigger values;
-            if (!parseTravelText(r.value(QStringLiteral("press")), models::kMaxSensitivity, values.press)
-                || !parseTravelText(r.value(QStringLiteral("release")), models::kMaxSensitivity, values.release)
-                || !parseTravelText(r.value(QStringLiteral("deadZone")), maxTravel, values.deadZone))
-                return fail(error, BoardBackup::tr("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
+            if (!parseTravelText(r.value(QStringLiteral("press")), values.press)
+                || !parseTravelText(r.value(QStringLiteral("release")), values.release)
+                || !parseTravelText(r.value(QStringLiteral("deadZone")), values.deadZone))
+                return damaged(BoardBackup::tr("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
+            QString why = outside(QStringLiteral("press sensitivity"), values.press, model.sensitivity);
+            if (why.isEmpty())
+                why = outside(QStringLiteral("release sensitivity"), values.release, model.sensitivity);
+            if (why.isEmpty())
+                why = outside(QStringLiteral("dead zone"), values.deadZone, model.deadZone);
+            if (!why.isEmpty())
+                return fail(error, QStringLiteral("%1 (%2): %3 on the %4").arg(where, k.legend, why, QLatin1String(model.name)));
             k.rapidTrigger = values;
         } else if (!rt.isNull() && !rt.isUndefined()) {
-            return fail(error, BoardBackup::tr("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
+            return damaged(BoardBackup::tr("%1 (%2): bad rapid-trigger values").arg(where, k.legend));
         }
     }
     return true;
@@ -437,8 +473,8 @@ bool fromDocument(const QByteArray &data, Snapshot &out, QString *error)
         return fail(error, BoardBackup::tr("damaged: %1 keys for the %2, which has %3").arg(keys.size()).arg(out.model).arg(layout.size()));
     for (int i = 0; i < keys.size(); ++i) {
         KeyState k;
-        if (!keyFromJson(keys[i], i, model->maxTravel, k, error))
-            return fail(error, BoardBackup::tr("damaged: ") + *error);
+        if (!keyFromJson(keys[i], i, *model, k, error))
+            return false;
         if (k.scanCode != layout[size_t(i)].scanCode)
             return fail(error, BoardBackup::tr("damaged: key %1 has scan code %2, the %3's key there has %4")
                                    .arg(i + 1).arg(hexByte(k.scanCode), out.model, hexByte(layout[size_t(i)].scanCode)));
@@ -452,6 +488,8 @@ bool fromDocument(const QByteArray &data, Snapshot &out, QString *error)
     out.reportRate = rate->reported;
     if (!lightingFromJson(o.value(QStringLiteral("lighting")), out.lighting, error))
         return fail(error, BoardBackup::tr("damaged: ") + *error);
+    if (!model->lighting && !out.lighting.empty())
+        return fail(error, QStringLiteral("lighting for the %1, which has none").arg(out.model));
     const QJsonArray profiles = o.value(QStringLiteral("profiles")).toArray();
     if (profiles.size() != protocol::kProfileSlots)
         return fail(error, BoardBackup::tr("damaged: not four profile descriptions"));
@@ -715,24 +753,40 @@ bool send(Keyboard &kb, const Step &s)
     case Step::Command::Description:
         // "未设定" is how an empty description reads; put it back empty.
         if (s.description.perform == kNotSet && s.description.adv == kNotSet)
-            kb.delUserFavourite(s.slot);
-        else
-            kb.saveUserFavourite(s.slot, s.description.perform, s.description.adv);
-        return true;
+            return kb.delUserFavourite(s.slot);
+        return kb.saveUserFavourite(s.slot, s.description.perform, s.description.adv);
     }
     return false;
 }
 
+// Steps whose values the board cannot report, so the host record notes them.
+bool notesHostRecord(Step::Command c)
+{
+    return c == Step::Command::RapidTrigger || c == Step::Command::LightEffect
+        || c == Step::Command::LightBrightness || c == Step::Command::LightSpeed;
+}
+
 } // namespace
 
-bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QString *failed)
+bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QString *failed, QStringList *unkept)
 {
     for (const Step &s : plan.steps) {
         // As the advanced tab: the modes first, so keys already sending several codes stay so.
         if (s.command == Step::Command::MultiCode && !readModes(kb))
             return fail(failed, BoardBackup::tr("the key-mode query"));
-        if (!send(kb, s))
+        const bool sent = send(kb, s);
+        // The board has no part in a description: one the store refused leaves the rest to do.
+        if (s.command == Step::Command::Description) {
+            if (!sent && unkept)
+                *unkept << QStringLiteral("%1 not written: %2 cannot be written").arg(s.text, Keyboard::profileStorePath());
+            if (sent)
+                performed->push_back(s);
+            continue;
+        }
+        if (!sent)
             return fail(failed, s.failure);
+        if (unkept && notesHostRecord(s.command) && !kb.hostRecordError().isEmpty())
+            *unkept << QStringLiteral("%1 not noted for later backups: %2").arg(s.text, kb.hostRecordError());
         performed->push_back(s);
     }
     return true;
@@ -763,6 +817,14 @@ QStringList mismatches(const Snapshot &board, const Snapshot &want)
     return out;
 }
 
+bool RestoreResult::descriptionsUnkept() const
+{
+    for (const Step &s : plan.steps)
+        if (s.command == Step::Command::Description && std::find(performed.begin(), performed.end(), s) == performed.end())
+            return true;
+    return false;
+}
+
 RestoreResult restore(Keyboard &kb, const HostRecord *record, const Snapshot &backup, bool dryRun)
 {
     RestoreResult r;
@@ -782,7 +844,7 @@ RestoreResult restore(Keyboard &kb, const HostRecord *record, const Snapshot &ba
         return r;
     }
     r.notes << r.plan.notes;
-    if (!carryOut(kb, r.plan, &r.performed, &r.reason)) {
+    if (!carryOut(kb, r.plan, &r.performed, &r.reason, &r.unkept)) {
         r.outcome = RestoreResult::WriteFailed;
         return r;
     }

@@ -69,6 +69,10 @@ QString codesText(const QVariantList &names);       // "0.5=A 2.0=Escape"
 bool readModes(Keyboard &kb);
 bool readTravels(Keyboard &kb);
 
+// What a backup of snapshot cannot hold because this computer does not know it, one line each
+// ("rapid-trigger sensitivities unknown for 68 keys"), said before the user relies on it.
+QStringList unknowns(const Snapshot &snapshot);
+
 QJsonObject toJson(const Snapshot &snapshot);
 QByteArray toDocument(const Snapshot &snapshot);
 // Checks a whole document; false with the reason. Nothing about the board is asked.
@@ -120,8 +124,11 @@ struct Plan
 Plan plan(const Snapshot &current, const Snapshot &target);
 
 // Carries out plan's steps in order on kb. performed gets each step once it has been sent and
-// accepted. False at the first refused step, with its failure in *failed.
-bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QString *failed);
+// accepted. False at the first refused step, with its failure in *failed. What this computer
+// could not keep (a description the profile store refused, a host-record note) goes to
+// *unkept, one line each, and does not stop the steps after it.
+bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QString *failed,
+              QStringList *unkept = nullptr);
 
 // What the board reports that differs from target, one line each (empty: matches).
 QStringList mismatches(const Snapshot &board, const Snapshot &target);
@@ -144,6 +151,9 @@ struct RestoreResult
     std::vector<Step> performed;   // the plan's steps carried out, in order
     QStringList notes;
     QStringList mismatches;
+    QStringList unkept;            // what this computer could not keep (see carryOut)
+    // Whether a description of the backup is missing from the profile store.
+    bool descriptionsUnkept() const;
 };
 RestoreResult restore(Keyboard &kb, const HostRecord *record, const Snapshot &backup, bool dryRun);
 

@@ -103,9 +103,21 @@ inline QString colourText(const Colour &c)
     return QStringLiteral("#%1").arg((c[0] << 16) | (c[1] << 8) | c[2], 6, 16, QLatin1Char('0')).toUpper();
 }
 
+// Hex digits only: none of the sign, blanks or "0x" that QString::toUInt lets through.
+inline bool hexDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+              || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    return true;
+}
+
 inline bool parseColour(const QString &text, Colour &colour)
 {
-    if (text.size() != 7 || !text.startsWith(QLatin1Char('#')))
+    if (text.size() != 7 || !text.startsWith(QLatin1Char('#')) || !hexDigits(text.mid(1)))
         return false;
     bool ok = false;
     const uint rgb = text.mid(1).toUInt(&ok, 16);

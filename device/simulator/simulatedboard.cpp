@@ -358,14 +358,40 @@ SimulatedBoard::Read SimulatedBoard::read(State &st) const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return Read::Missing;
+    if (file.size() > kMaxFlashBytes)
+        return Read::Damaged;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxFlashBytes), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject() || !fromJson(doc.object(), m_model, st))
         return Read::Damaged;
     m_plugged = st.plugged;
     m_knownState = st;
     m_known = true;
     return Read::Ok;
+}
+
+namespace {
+
+// stem + suffix, or with .1, .2 … before the suffix: a name no file has, so nothing kept is lost.
+QString freeName(const QString &stem, const QString &suffix)
+{
+    QString name = stem + suffix;
+    for (int n = 1; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+        name = QStringLiteral("%1.%2%3").arg(stem).arg(n).arg(suffix);
+    return name;
+}
+
+} // namespace
+
+QString SimulatedBoard::otherModelIn(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFlashBytes)
+        return {};
+    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    const QString model = o.value(QStringLiteral("model")).toString();
+    State st;
+    return model != m_model && models::byName(model) && fromJson(o, model, st) ? model : QString();
 }
 
 void SimulatedBoard::setAside() const
@@ -375,8 +401,14 @@ void SimulatedBoard::setAside() const
     State st;
     if (read(st) != Read::Damaged)
         return;
-    const QString kept = m_path + QStringLiteral(".damaged");
-    if (flashfile::replace(m_path, kept))
+    // Another model's whole image is kept under that model's name, never over one kept before.
+    const QString other = otherModelIn(m_path);
+    const QString kept = other.isEmpty() ? freeName(m_path + QStringLiteral(".damaged"), QString())
+                                         : freeName(m_path + QLatin1Char('.') + other, QStringLiteral(".json"));
+    if (!other.isEmpty() && flashfile::replace(m_path, kept))
+        qCWarning(lcSimulator, "simulated board: %s holds a %s flash image, not a %s one; kept it as %s and starting from a fresh board",
+                  qPrintable(m_path), qPrintable(other), qPrintable(m_model), qPrintable(kept));
+    else if (other.isEmpty() && flashfile::replace(m_path, kept))
         qCWarning(lcSimulator, "simulated board: %s is not a %s flash image; kept it as %s and starting from a fresh board",
                  qPrintable(m_path), qPrintable(m_model), qPrintable(kept));
     else

@@ -40,8 +40,9 @@ public:
     using Settings = flashstate::Settings;
     using State = flashstate::State;
 
-    // model is one of TX11A, TX11B, PL33, NR22A. A missing file reads as a fresh board; a
-    // damaged one, or one that holds another model, is first kept as FILE.damaged.
+    // model is one of TX11A, TX11B, PL33, NR22A. A missing file reads as a fresh board; one
+    // that holds another model is first kept as FILE.MODEL.json, a damaged one as FILE.damaged,
+    // each numbered (FILE.damaged.1) rather than replacing one kept before.
     SimulatedBoard(const QString &model, const QString &flashPath);
     ~SimulatedBoard() override;
 
@@ -101,12 +102,16 @@ public:
 
     // How long a command or a writer waits for another program's command.
     static constexpr int kLockWaitMs = 10'000;
+    // A larger flash file is damaged, not read: the largest image is a few KiB.
+    static constexpr qint64 kMaxFlashBytes = 1 << 20;
 
 private:
     enum class Read { Ok, Missing, Damaged };
     // The file as it is now; a damaged one is kept aside (under the write lock) and reads fresh.
     State load() const;
     Read read(State &state) const;
+    // The model of a whole flash image of another model in path; empty for anything else.
+    QString otherModelIn(const QString &path) const;
     void setAside() const;
     bool store(const State &state) const;
     // Whether the cable is in now, read again only when the file has been replaced.

@@ -3,6 +3,7 @@
 #include "device/backup/boardbackup.h"
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
+#include "device/protocol/models.h"
 #include "keys/layouts.h"
 #include "tests/ctl/ctlrun.h"
 #include "tests/support/wirebytes.h"
@@ -20,6 +21,7 @@ protected:
     Backup() : CtlTest(QString::fromLatin1(GetParam())) {}
 
     QString file(const QString &name) const { return fx.dir() + QLatin1Char('/') + name; }
+    static bool hasLighting() { return models::byName(QString::fromLatin1(GetParam()))->lighting; }
     QJsonObject document(const QString &name) const
     {
         QFile f(file(name));
@@ -54,6 +56,8 @@ TEST_P(Backup, FactoryRestoreThenRestoreGivesTheSameBoardAndDescriptions)
              {"set", "rt", "S,D", "0.20", "0.30"}, {"set", "rt", "F", "0.50", "0.40"},
              {"set", "antishake", "high"}, {"set", "rate", "4k"},
              {"set", "light", "breathing", "--colour", "#102030", "--brightness", "5", "--speed", "0"}}) {
+        if (args[1] == "light" && !hasLighting())
+            continue;
         const CtlRun r = ctl(args);
         ASSERT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
     }
@@ -72,7 +76,7 @@ TEST_P(Backup, FactoryRestoreThenRestoreGivesTheSameBoardAndDescriptions)
     EXPECT_EQ(doc.value("formatVersion").toInt(), 1);
     EXPECT_EQ(doc.value("model").toString(), GetParam());
     EXPECT_EQ(doc.value("firmware").toString(), "V1.0.3");
-    EXPECT_EQ(doc.value("lighting").toObject().value("origin").toString(), "last set here");
+    EXPECT_EQ(doc.value("lighting").toObject().value("origin").toString(), hasLighting() ? "last set here" : "");
     const QJsonArray keys = doc.value("keys").toArray();
     EXPECT_EQ(keys[0].toObject().value("codes").toObject(), (QJsonObject{{"1.0", "A"}, {"3.0", "B"}}));
 
@@ -305,5 +309,53 @@ TEST_F(Restore, RapidTriggerWithoutRecordedValuesGetsThePanelsStartValuesAndSays
     EXPECT_TRUE(fx.frames().contains("70 16 00 64 00 00"));
     EXPECT_TRUE(r.out.contains("S: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm")) << r.out.toStdString();
 }
+
+} // namespace
+
+namespace {
+
+class ProfileRecord : public CtlTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    ProfileRecord() : CtlTest(QString::fromLatin1(GetParam())) {}
+    QJsonArray backedUpKeys()
+    {
+        const CtlRun b = ctl({"backup", "b.json"});
+        EXPECT_EQ(b.code, 0) << b.err.toStdString();
+        lastNotes = b.err;
+        QFile f(fx.dir() + "/b.json");
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll())["keys"].toArray() : QJsonArray();
+    }
+    static QJsonValue rtOf(const QJsonArray &keys, const QString &legend)
+    {
+        for (const QJsonValue &k : keys)
+            if (k["legend"] == legend)
+                return k["rapidTrigger"];
+        return QJsonValue(QJsonValue::Undefined);
+    }
+    QString lastNotes;
+};
+
+TEST_P(ProfileRecord, AnApplyBringsBackWhatTheSlotHeldAndABackupNamesWhatIsUnknown)
+{
+    ASSERT_EQ(ctl({"set", "rt", "S,D", "0.20", "0.30"}).code, 0);
+    ASSERT_EQ(ctl({"profile", "save", "2"}).code, 0);
+    ASSERT_EQ(ctl({"set", "rt", "S", "0.50", "0.40"}).code, 0);
+    ASSERT_EQ(ctl({"profile", "apply", "2"}).code, 0);
+
+    QJsonArray keys = backedUpKeys();
+    EXPECT_EQ(rtOf(keys, "S")["press"].toString(), "0.20") << "the slot's value, not the one set after the save";
+    EXPECT_EQ(rtOf(keys, "D")["release"].toString(), "0.30");
+
+    // A slot never saved from here: its values are unknown, and the backup says so.
+    ASSERT_EQ(ctl({"profile", "save", "3"}).code, 0);
+    QFile::remove(fx.dir() + QStringLiteral("/orvanta/last-set-%1.json").arg(GetParam()));
+    keys = backedUpKeys();
+    EXPECT_TRUE(rtOf(keys, "S").isNull());
+    EXPECT_TRUE(lastNotes.startsWith("orvanta-ctl: note: rapid-trigger sensitivities unknown for 2 key(s)")) << lastNotes.toStdString();
+    EXPECT_EQ(lastNotes.contains("lighting unknown"), models::byName(QString::fromLatin1(GetParam()))->lighting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ProfileRecord, ::testing::Values("TX11A", "NR22A"));
 
 } // namespace

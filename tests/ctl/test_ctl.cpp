@@ -95,12 +95,18 @@ TEST_F(Ctl, EveryCommandSendsThePanelsFramesAndItsReadBack)
          {"66", modeFrame(3, {kA}),
           hex({0x58, 0x04, 0x05, 0x00, 0x32, 0, 0, 0, 0, 0, 0, 0x29, 0x00, 0xC8, 0, 0, 0, 0, 0, 0, 0x00, 0x01, 0x5E}),
           "66", "68 04"}},
+        // A seventh code at 3.5 mm, as a restore sends it.
+        {{"set", "multicode", "A", "1.0=b", "3.5=c"},
+         {"66", modeFrame(3, {kA}),
+          hex({0x58, 0x04, 0, 0, 0, 0x05, 0x00, 0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x06, 0x01, 0x5E}),
+          "66", "68 04"}},
         {{"set", "antishake", "high"}, {"59 23", "59 00"}},
         {{"set", "antishake", "低", "--no-verify"}, {"59 21"}},
         {{"set", "rate", "8K"}, {"60 28", "60 00"}},
         {{"set", "light", "static", "--colour", "#102030", "--brightness", "4", "--speed", "2"},
          {"62 10 20 30 20", "61 00 34", "61 24 00"}},
         {{"set", "light", "off"}, {"62 00 00 00 30"}},
+        {{"set", "light", "static", "--color", "#102030"}, {"62 10 20 30 20"}},
         // The colour last set here goes along with a multi-colour effect.
         {{"set", "light", "彩虹", "--speed", "0"}, {"62 10 20 30 24", "61 21 00"}},
         {{"profile", "save", "2"}, {"65 02 11"}},
@@ -146,10 +152,10 @@ TEST_F(Ctl, GetShowsWhatTheBoardHoldsPerKey)
     const QJsonArray keys = QJsonDocument::fromJson(rt.out.toUtf8()).object().value("keys").toArray();
     ASSERT_EQ(keys.size(), 2);
     EXPECT_EQ(keys[0].toObject().value("legend").toString(), "A");
-    EXPECT_TRUE(keys[0].toObject().value("lastSetHere").isNull());
-    EXPECT_EQ(keys[1].toObject().value("modeName").toString(), "rapid-trigger");
-    EXPECT_EQ(keys[1].toObject().value("lastSetHere").toObject(),
-              (QJsonObject{{"press", "0.20"}, {"release", "0.30"}, {"deadZone", "1.00"}}));
+    EXPECT_TRUE(keys[0].toObject().value("rapidTrigger").isNull());
+    EXPECT_EQ(keys[1].toObject().value("mode").toString(), "rapid-trigger");
+    EXPECT_EQ(keys[1].toObject().value("rapidTrigger").toObject(),
+              (QJsonObject{{"press", "0.20"}, {"release", "0.30"}, {"deadZone", "1.00"}, {"origin", "last set here"}}));
 }
 
 // Everything wrong in what the user typed is refused before the board is opened.
@@ -164,7 +170,8 @@ TEST_F(Ctl, BadKeysAndValuesAreRefusedWithNothingSent)
         {{"set", "rt", "A", "1.01", "0.5"}, "press sensitivity 1.01 mm is outside 0.01 to 1.00 mm on the TX11A"},
         {{"set", "rt", "A", "0.5", "0"}, "release sensitivity 0 mm is outside 0.01 to 1.00 mm on the TX11A"},
         {{"set", "multicode", "A,S", "0.5=A"}, "unknown key \"A,S\" on the TX11A (one key)"},
-        {{"set", "multicode", "A", "3.5=A"}, "\"3.5=A\": expected DEPTH=NAME with DEPTH 0.5, 1.0, ... 3.0"},
+        {{"set", "multicode", "A", "4.0=A"}, "\"4.0=A\": expected DEPTH=NAME with DEPTH 0.5, 1.0, ... 3.5"},
+        {{"set", "multicode", "A", "1.0=A", "1=B"}, "depth 1.0 is given twice"},
         {{"set", "multicode", "A", "0.5=Nothing"}, "\"Nothing\" is not a key name of the key-name table"},
         {{"set", "antishake", "max"}, "set anti-shake low|mid|high"},
         {{"set", "rate", "16k"}, "set report rate 1k|2k|4k|8k"},

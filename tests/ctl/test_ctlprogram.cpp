@@ -24,7 +24,10 @@ struct ProgramRun
 class CtlProgram : public ::testing::Test
 {
 protected:
-    ProgramRun run(const QStringList &args, bool simulated = true, const QProcessEnvironment &extra = {})
+    // extra: more environment; stdoutFile: where standard output goes instead of a pipe;
+    // limitKiB: a file-size limit.
+    ProgramRun run(const QStringList &args, bool simulated = true, const QProcessEnvironment &extra = {},
+                   const QString &stdoutFile = QString(), int limitKiB = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(extra);
@@ -38,7 +41,13 @@ protected:
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(ORVANTA_CTL_PATH), args);
+        if (!stdoutFile.isEmpty())
+            p.setStandardOutputFile(stdoutFile);
+        if (limitKiB)
+            p.start(QStringLiteral("bash"), QStringList{"-c", QStringLiteral("ulimit -f %1 && exec \"$0\" \"$@\"").arg(limitKiB),
+                                                        QStringLiteral(ORVANTA_CTL_PATH)} + args);
+        else
+            p.start(QStringLiteral(ORVANTA_CTL_PATH), args);
         if (!p.waitForFinished(20000))
             return {-1, {}, QStringLiteral("did not finish")};
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -77,7 +86,7 @@ TEST_F(CtlProgram, HelpUsageAndMissingBoards)
     const ProgramRun setHelp = run({"set", "--help"});
     EXPECT_EQ(setHelp.code, 0);
     EXPECT_TRUE(setHelp.out.contains("--no-verify")) << setHelp.out.toStdString();
-    EXPECT_TRUE(setHelp.out.contains("--colour <#RRGGBB>")) << setHelp.out.toStdString();
+    EXPECT_TRUE(setHelp.out.contains("--colour, --color <#RRGGBB>")) << setHelp.out.toStdString();
 
     const struct { QStringList args; int code; const char *err; } cases[] = {
         {{}, 2, "orvanta-ctl: no command given\n"},
@@ -124,6 +133,65 @@ TEST_F(CtlProgram, DoctorNamesAMissingCjkFace)
 
     const ProgramRun installed = run({"--json", "doctor"}, false);
     EXPECT_EQ(QJsonDocument::fromJson(installed.out.toUtf8()).object().value("cjkFont"), QJsonValue("Noto Sans CJK SC"));
+}
+
+TEST_F(CtlProgram, OutputThatCannotBeWrittenFailsAndABackupPastTheSizeLimitKeepsTheOldOne)
+{
+    const ProgramRun toOutput = run({"--simulate", "backup", "-"});
+    ASSERT_EQ(toOutput.code, 0) << toOutput.err.toStdString();
+    EXPECT_TRUE(toOutput.out.startsWith("{\n")) << "the document alone";
+    EXPECT_TRUE(toOutput.out.contains("\"format\": \"orvanta-backup\""));
+
+    for (const QStringList &args : {QStringList{"--simulate", "get", "rate"}, QStringList{"--simulate", "backup", "-"}}) {
+        const ProgramRun full = run(args, true, {}, "/dev/full");
+        EXPECT_EQ(full.code, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(full.err.endsWith("orvanta-ctl: cannot write the output\n")) << full.err.toStdString();
+    }
+
+    const QString target = dir.filePath("board-backup.json");
+    ASSERT_EQ(run({"--simulate", "backup", target}).code, 0);
+    QFile good(target);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray before = good.readAll();
+    ASSERT_GT(before.size(), 4096);
+    ASSERT_EQ(run({"--simulate", "set", "travel", "Q", "1.25"}).code, 0);
+    const ProgramRun limited = run({"--simulate", "backup", target}, true, {}, QString(), 4);
+    EXPECT_EQ(limited.code, 1) << "not ended by the signal: " << limited.err.toStdString();
+    EXPECT_TRUE(limited.err.contains("orvanta-ctl: cannot write the backup to " + target + ": ")) << limited.err.toStdString();
+    good.seek(0);
+    EXPECT_EQ(good.readAll(), before);
+}
+
+TEST_F(CtlProgram, SwitchingModelOnOneFlashFileKeepsEveryImageUnderANameOfItsOwn)
+{
+    // Each run sets a rate on one model, putting the other model's image aside.
+    const struct { const char *model; const char *rate; } runs[] = {
+        {"TX11A", "2k"}, {"NR22A", "4k"}, {"TX11A", "8k"}, {"NR22A", "2k"}};
+    for (const auto &r : runs) {
+        const ProgramRun set = run({QStringLiteral("--simulate=%1").arg(r.model), "set", "rate", r.rate});
+        ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    }
+    const auto rateIn = [&](const QString &name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll())["current"]["reportRate"].toInt() : -1;
+    };
+    EXPECT_EQ(rateIn("board.json.TX11A.json"), 2);
+    EXPECT_EQ(rateIn("board.json.NR22A.json"), 4);
+    EXPECT_EQ(rateIn("board.json.TX11A.1.json"), 8);
+    EXPECT_EQ(rateIn("board.json"), 2);
+
+    // Damaged files are numbered too.
+    for (int i = 0; i < 2; ++i) {
+        QFile f(dir.filePath("board.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("damaged " + QByteArray::number(i));
+        f.close();
+        ASSERT_EQ(run({"--simulate", "set", "rate", "2k"}).code, 0);
+    }
+    QFile first(dir.filePath("board.json.damaged")), second(dir.filePath("board.json.damaged.1"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), "damaged 0");
+    EXPECT_EQ(second.readAll(), "damaged 1");
 }
 
 } // namespace

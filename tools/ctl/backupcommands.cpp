@@ -1,10 +1,9 @@
 // Whole-board backup and restore.
 #include "device/backup/boardbackup.h"
+#include "device/savefile.h"
 #include "tools/ctl/session.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QSaveFile>
 
 namespace ctl {
 
@@ -12,7 +11,8 @@ namespace {
 
 void setupBackup(QCommandLineParser &p)
 {
-    p.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Where to write the backup (JSON)."));
+    p.addPositionalArgument(QStringLiteral("file"),
+                            QStringLiteral("Where to write the backup (JSON): a new file, a regular file to replace, or - for standard output."));
 }
 
 int runBackup(Session &s, const QCommandLineParser &p)
@@ -20,15 +20,29 @@ int runBackup(Session &s, const QCommandLineParser &p)
     if (p.positionalArguments().size() != 1)
         return s.usage(QStringLiteral("backup FILE"));
     const QString path = p.positionalArguments()[0];
+    const bool toOutput = path == QLatin1String("-");
+    // Refused before the board is read: a device node or FIFO would be replaced by a file.
+    const QString unfit = toOutput ? QString() : savefile::unfitTarget(path);
+    if (!unfit.isEmpty())
+        return s.usage(QStringLiteral("cannot write the backup to %1: %2 (give a new file, a regular file, or - for standard output)").arg(path, unfit));
     if (!s.connect())
         return NoBoard;
     boardbackup::Snapshot snapshot;
     QString failed;
     if (!boardbackup::read(s.keyboard(), &s.record(), snapshot, &failed))
         return s.refused(failed);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(boardbackup::toDocument(snapshot)) < 0 || !file.commit())
-        return s.failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    const QByteArray document = boardbackup::toDocument(snapshot);
+    const QStringList unknown = boardbackup::unknowns(snapshot);
+    for (const QString &u : unknown)
+        s.err << "orvanta-ctl: note: " << u << "\n";
+    if (toOutput) {
+        // The document is the output, in text and JSON alike.
+        s.printJson(boardbackup::toJson(snapshot));
+        return Done;
+    }
+    QString why;
+    if (!savefile::save(path, document, &why))
+        return s.failed(QStringLiteral("cannot write the backup to %1: %2; the file there is unchanged").arg(path, why));
     if (s.json)
         s.printJson({{QStringLiteral("backup"), path}, {QStringLiteral("model"), snapshot.model}});
     else
@@ -49,12 +63,12 @@ int runRestore(Session &s, const QCommandLineParser &p)
     if (p.positionalArguments().size() != 1)
         return s.usage(QStringLiteral("restore FILE [--dry-run]"));
     const QString path = p.positionalArguments()[0];
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return s.usage(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    boardbackup::Snapshot wanted;
+    QByteArray data;
     QString error;
-    if (!boardbackup::fromDocument(file.readAll(), wanted, &error))
+    if (!savefile::read(path, data, &error))
+        return s.usage(QStringLiteral("cannot read %1: %2").arg(path, error));
+    boardbackup::Snapshot wanted;
+    if (!boardbackup::fromDocument(data, wanted, &error))
         return s.usage(QStringLiteral("%1 is refused: %2").arg(path, error));
     if (!s.connect())
         return NoBoard;
@@ -75,18 +89,27 @@ int runRestore(Session &s, const QCommandLineParser &p)
         break;
     }
 
+    for (const QString &u : r.unkept)
+        s.err << "orvanta-ctl: warning: " << u << "\n";
+    // The board took everything, but the file's descriptions are part of the restore.
+    const bool incomplete = r.outcome == RestoreResult::Restored && r.descriptionsUnkept();
+
     QString outcome;
     switch (r.outcome) {
     case RestoreResult::NothingToDo: outcome = QStringLiteral("nothing to change"); break;
     case RestoreResult::DryRun: outcome = QStringLiteral("%1 change(s) would be made (dry run)").arg(r.plan.changes.size()); break;
     case RestoreResult::Mismatch: outcome = QStringLiteral("verification failed"); break;
-    default: outcome = QStringLiteral("restored %1 change(s) (read back)").arg(r.plan.changes.size()); break;
+    default:
+        outcome = incomplete ? QStringLiteral("restored %1 change(s) on the board (read back), but not every profile description was written").arg(r.plan.changes.size())
+                             : QStringLiteral("restored %1 change(s) (read back)").arg(r.plan.changes.size());
+        break;
     }
     if (s.json) {
         s.printJson({{QStringLiteral("outcome"), outcome},
                      {QStringLiteral("changes"), QJsonArray::fromStringList(r.plan.changes)},
                      {QStringLiteral("notes"), QJsonArray::fromStringList(r.notes)},
-                     {QStringLiteral("mismatches"), QJsonArray::fromStringList(r.mismatches)}});
+                     {QStringLiteral("mismatches"), QJsonArray::fromStringList(r.mismatches)},
+                     {QStringLiteral("unkept"), QJsonArray::fromStringList(r.unkept)}});
     } else if (r.outcome != RestoreResult::Mismatch) {
         for (const QString &n : r.notes)
             s.out << "note: " << n << "\n";
@@ -94,7 +117,7 @@ int runRestore(Session &s, const QCommandLineParser &p)
             s.out << "  " << c << "\n";
         s.out << outcome << "\n";
     }
-    return r.outcome == RestoreResult::Mismatch ? Failed : Done;
+    return r.outcome == RestoreResult::Mismatch || incomplete ? Failed : Done;
 }
 
 } // namespace

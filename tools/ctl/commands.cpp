@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace ctl {
 
@@ -153,23 +154,23 @@ int runGet(Session &s, const QCommandLineParser &p)
                 const SingleKey *key = keys[i];
                 QJsonObject row{{QStringLiteral("legend"), key->legend()},
                                 {QStringLiteral("scanCode"), keyselection::scanCodeText(key->scanCode())}};
-                if (wantModes) {
-                    row.insert(QStringLiteral("mode"), key->keyMode());
-                    row.insert(QStringLiteral("modeName"), boardbackup::modeName(key->keyMode()));
-                }
+                if (wantModes)
+                    row.insert(QStringLiteral("mode"), boardbackup::modeName(key->keyMode()));
                 if (wantTravel)
                     row.insert(QStringLiteral("travel"), key->deep());
                 if (wantBindings && bindings.count(i))
-                    row.insert(QStringLiteral("bindings"), boardbackup::codesJson(bindings[i]));
+                    row.insert(QStringLiteral("codes"), boardbackup::codesJson(bindings[i]));
                 if (wantRt) {
                     const auto it = recorded.rapidTrigger.find(key->scanCode());
+                    // As a backup holds it: the values last set here, or null.
                     if (it != recorded.rapidTrigger.end())
-                        row.insert(QStringLiteral("lastSetHere"),
+                        row.insert(QStringLiteral("rapidTrigger"),
                                    QJsonObject{{QStringLiteral("press"), travelText(it->second.press)},
                                                {QStringLiteral("release"), travelText(it->second.release)},
-                                               {QStringLiteral("deadZone"), travelText(it->second.deadZone)}});
+                                               {QStringLiteral("deadZone"), travelText(it->second.deadZone)},
+                                               {QStringLiteral("origin"), QLatin1String(boardbackup::kLastSetHere)}});
                     else
-                        row.insert(QStringLiteral("lastSetHere"), QJsonValue());
+                        row.insert(QStringLiteral("rapidTrigger"), QJsonValue());
                 }
                 rows.append(row);
             }
@@ -231,7 +232,7 @@ void setupSet(QCommandLineParser &p)
         "antishake low|mid|high | rate 1k|2k|4k|8k | light EFFECT"));
     p.addPositionalArgument(QStringLiteral("values"), QString(), QStringLiteral("..."));
     p.addOption(kNoVerify);
-    p.addOption({QStringLiteral("colour"), QStringLiteral("Colour of the light effect (default: the one last set here, else #00FF80)."),
+    p.addOption({QStringList{QStringLiteral("colour"), QStringLiteral("color")}, QStringLiteral("Colour of the light effect (default: the one last set here, else #00FF80)."),
                  QStringLiteral("#RRGGBB")});
     p.addOption({QStringLiteral("brightness"), QStringLiteral("Brightness of the light, 0 to 6."), QStringLiteral("0-6")});
     p.addOption({QStringLiteral("speed"), QStringLiteral("Speed of the light effect, 0 to 2."), QStringLiteral("0-2")});
@@ -259,7 +260,7 @@ int setTravel(Session &s, const QStringList &a, bool verify)
         return Usage;
     quint16 count = 0;
     QString error;
-    if (!parseTravel(a[1], models::kMinTravel, s.model().maxTravel, QStringLiteral("travel"), count, error))
+    if (!parseTravel(a[1], s.model().travel.min, s.model().travel.max, QStringLiteral("travel"), count, error))
         return s.usage(error + QStringLiteral(" on the ") + QString::fromLatin1(s.model().name));
 
     // As the travel column's set button leaves the keys: addressed ones carry the travel.
@@ -295,14 +296,15 @@ int setRt(Session &s, const QStringList &a, bool verify)
     quint16 press = 0, release = 0;
     QString error;
     const QString on = QStringLiteral(" on the ") + QString::fromLatin1(s.model().name);
-    if (!parseTravel(a[1], s.model().minSensitivity, models::kMaxSensitivity, QStringLiteral("press sensitivity"), press, error)
-        || !parseTravel(a[2], s.model().minSensitivity, models::kMaxSensitivity, QStringLiteral("release sensitivity"), release, error))
+    if (!parseTravel(a[1], s.model().sensitivity.min, s.model().sensitivity.max, QStringLiteral("press sensitivity"), press, error)
+        || !parseTravel(a[2], s.model().sensitivity.min, s.model().sensitivity.max, QStringLiteral("release sensitivity"), release, error))
         return s.usage(error + on);
 
     s.mark(positions);
     // The performance panel has no control for the dead zone: it always sends 1.00.
     if (!s.keyboard().setRtModeCommand(travelText(press), travelText(release), QStringLiteral("1.00")))
         return s.refused(QStringLiteral("the rapid-trigger setting"));
+    s.warnUnnoted();
     if (verify) {
         Verifier v(s);
         if (!v.modes(positions, 4) || !v.clean())
@@ -310,31 +312,38 @@ int setRt(Session &s, const QStringList &a, bool verify)
     }
     report(s, QStringLiteral("rapid trigger %1 / %2 mm on %3")
                   .arg(travelText(press), travelText(release), labels(s, positions).join(QStringLiteral(", "))),
-           {{QStringLiteral("press"), travelText(press)}, {QStringLiteral("release"), travelText(release)},
-            {QStringLiteral("deadZone"), QStringLiteral("1.00")}, {QStringLiteral("keys"), QJsonArray::fromStringList(labels(s, positions))}},
+           {{QStringLiteral("rapidTrigger"), QJsonObject{{QStringLiteral("press"), travelText(press)},
+                                                         {QStringLiteral("release"), travelText(release)},
+                                                         {QStringLiteral("deadZone"), QStringLiteral("1.00")}}},
+            {QStringLiteral("keys"), QJsonArray::fromStringList(labels(s, positions))}},
            verify);
     return Done;
 }
 
-constexpr int kEditorSlots = 6;   // the editor's fields: 0.5 to 3.0 mm
+constexpr int kEditorSlots = 6;   // the editor's fields: 0.5 to 3.0 mm; 3.5 as a restore sends it
 
 int setMultiCode(Session &s, const QStringList &a, bool verify)
 {
     if (a.isEmpty())
-        return s.usage(QStringLiteral("set multicode KEY [0.5=NAME] ... [3.0=NAME]"));
+        return s.usage(QStringLiteral("set multicode KEY [0.5=NAME] ... [3.5=NAME]"));
     QStringList names;
-    for (int k = 0; k < kEditorSlots; ++k)
+    for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
         names << QString();
+    static const QRegularExpression depthForm(QStringLiteral("^\\d(\\.\\d{1,2})?$"));
     for (int i = 1; i < a.size(); ++i) {
         const int eq = a[i].indexOf(QLatin1Char('='));
         const QString depth = a[i].left(eq);
         const QString name = eq < 0 ? QString() : a[i].mid(eq + 1);
         int slot = -1;
-        for (int k = 0; k < kEditorSlots; ++k)
-            if (qFuzzyCompare(depth.toDouble() + 1, 0.5 * (k + 1) + 1) && !depth.isEmpty())
+        const QRegularExpressionMatch m = depthForm.match(depth);
+        const int hundredths = m.hasMatch() ? depth.left(1).toInt() * 100 + m.captured(1).mid(1).leftJustified(2, QLatin1Char('0')).toInt() : -1;
+        for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
+            if (hundredths == 50 * (k + 1))
                 slot = k;
         if (eq < 0 || slot < 0)
-            return s.usage(QStringLiteral("\"%1\": expected DEPTH=NAME with DEPTH 0.5, 1.0, ... 3.0").arg(a[i]));
+            return s.usage(QStringLiteral("\"%1\": expected DEPTH=NAME with DEPTH 0.5, 1.0, ... 3.5").arg(a[i]));
+        if (!names[slot].isEmpty())
+            return s.usage(QStringLiteral("depth %1 is given twice").arg(boardbackup::slotDepthText(slot)));
         const QString canonical = canonicalCodeName(name);
         if (canonical.isEmpty())
             return s.usage(QStringLiteral("\"%1\" is not a key name of the key-name table").arg(name));
@@ -353,7 +362,10 @@ int setMultiCode(Session &s, const QStringList &a, bool verify)
     SingleKey *key = s.keyboard().usKeyList()[target];
     key->setKeyMode(protocol::byte(protocol::KeyMode::MultiCode));
     QVariantMap map{{QStringLiteral("aimKey"), int(key->scanCode())}};
-    for (int k = 0; k < kEditorSlots; ++k) {
+    for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
+        // As a restore: the seventh code goes along only when there is one.
+        if (k >= kEditorSlots && names[k].isEmpty())
+            break;
         map.insert(QStringLiteral("key%1").arg(k + 1), names[k].isEmpty() ? QStringLiteral("0") : names[k]);
         map.insert(QStringLiteral("key%1Deep").arg(k + 1), QString::number(protocol::slotDepth(k + 1)));
     }
@@ -362,20 +374,20 @@ int setMultiCode(Session &s, const QStringList &a, bool verify)
 
     QVariantList expected;
     for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
-        expected << (k < kEditorSlots && !names[k].isEmpty() ? names[k] : keyCodeToName(0));
+        expected << (!names[k].isEmpty() ? names[k] : keyCodeToName(0));
     if (verify) {
         Verifier v(s);
         if (!v.modes({target}, 3) || !v.bindings(target, expected) || !v.clean())
             return v.result();
     }
     report(s, QStringLiteral("%1 sends %2").arg(key->legend(), boardbackup::codesText(expected).isEmpty() ? QStringLiteral("nothing") : boardbackup::codesText(expected)),
-           {{QStringLiteral("key"), key->legend()}, {QStringLiteral("bindings"), boardbackup::codesJson(expected)}}, verify);
+           {{QStringLiteral("keys"), QJsonArray{key->legend()}}, {QStringLiteral("codes"), boardbackup::codesJson(expected)}}, verify);
     return Done;
 }
 
 template <size_t N>
 int setChoice(Session &s, const QStringList &a, bool verify, const std::array<Choice, N> &table, const QString &what,
-              bool (Keyboard::*set)(uchar), uchar (Keyboard::*get)())
+              const QString &field, bool (Keyboard::*set)(uchar), uchar (Keyboard::*get)())
 {
     QStringList words;
     for (const Choice &c : table)
@@ -393,15 +405,16 @@ int setChoice(Session &s, const QStringList &a, bool verify, const std::array<Ch
             return v.result();
     }
     report(s, QStringLiteral("%1 %2").arg(what, QString::fromLatin1(choice->word)),
-           {{what, QString::fromLatin1(choice->word)}}, verify);
+           {{field, QString::fromLatin1(choice->word)}}, verify);
     return Done;
 }
 
 bool parsePosition(const QString &text, int max, int &value)
 {
-    bool ok = false;
-    value = text.toInt(&ok);
-    return ok && value >= 0 && value <= max;
+    // Digits only: toInt() would take "+3" and " 3" too.
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    value = digits.match(text).hasMatch() ? text.toInt() : -1;
+    return value >= 0 && value <= max;
 }
 
 int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
@@ -425,6 +438,8 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
         return s.usage(QStringLiteral("speed \"%1\" is outside 0 to 2").arg(p.value(QStringLiteral("speed"))));
     if (!s.connect())
         return NoBoard;
+    if (!s.model().lighting)
+        return s.usage(QStringLiteral("the %1 has no lighting").arg(QLatin1String(s.model().name)));
     if (!colourGiven) {
         const HostRecord::Values last = s.record().load(QString::fromLatin1(s.model().name));
         if (last.lighting.colour)
@@ -436,10 +451,13 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
     const bool black = effect->colour == settingvalues::ColourUse::None;
     if (!s.keyboard().setBacklitEffect(effect->code, black ? 0 : colour[0], black ? 0 : colour[1], black ? 0 : colour[2]))
         return s.refused(QStringLiteral("the light effect"));
+    s.warnUnnoted();
     if (brightness >= 0 && !s.keyboard().setLampBrightnessSpeed(uchar(settingvalues::kBrightnessBase + brightness), 0))
         return s.refused(QStringLiteral("the brightness"));
+    s.warnUnnoted();
     if (speed >= 0 && !s.keyboard().setLampBrightnessSpeed(0, settingvalues::kSpeedCodes[size_t(speed)]))
         return s.refused(QStringLiteral("the speed"));
+    s.warnUnnoted();
 
     const QString hex = settingvalues::colourText(colour);
     QJsonObject json{{QStringLiteral("effect"), QString::fromLatin1(effect->word)}};
@@ -457,7 +475,7 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
         text += QStringLiteral(", speed %1").arg(speed);
     }
     // The board cannot report its lighting, so there is nothing to read back.
-    report(s, text, json, false);
+    report(s, text, {{QStringLiteral("lighting"), json}}, false);
     return Done;
 }
 
@@ -478,10 +496,10 @@ int runSet(Session &s, const QCommandLineParser &p)
     if (what == QLatin1String("multicode"))
         return setMultiCode(s, a, verify);
     if (what == QLatin1String("antishake"))
-        return setChoice(s, a, verify, settingvalues::kAntiShake, QStringLiteral("anti-shake"),
+        return setChoice(s, a, verify, settingvalues::kAntiShake, QStringLiteral("anti-shake"), QStringLiteral("antiShake"),
                          &Keyboard::setAntiShake, &Keyboard::getAntiShake);
     if (what == QLatin1String("rate"))
-        return setChoice(s, a, verify, settingvalues::kReportRates, QStringLiteral("report rate"),
+        return setChoice(s, a, verify, settingvalues::kReportRates, QStringLiteral("report rate"), QStringLiteral("reportRate"),
                          &Keyboard::setReportRate, &Keyboard::getReportRate);
     if (light)
         return setLight(s, a, p);
@@ -507,6 +525,7 @@ int runProfile(Session &s, const QCommandLineParser &p)
         return NoBoard;
     if (!s.keyboard().setFavorite(uchar(slot), protocol::byte(save ? protocol::ProfileCommand::Save : protocol::ProfileCommand::Apply)))
         return s.refused(QStringLiteral("the profile command"));
+    s.warnUnnoted();
     if (s.json)
         s.printJson({{QStringLiteral("profile"), slot}, {QStringLiteral("action"), a[0]}});
     else
@@ -573,8 +592,11 @@ int runFactoryRestore(Session &s, const QCommandLineParser &p)
         return NoBoard;
     if (!s.keyboard().setFactoryMode())
         return s.refused(QStringLiteral("the factory restore"));
+    s.warnUnnoted();
     // As the window: slot 1's description told the configuration the restore just replaced.
-    s.keyboard().delUserFavourite(1);
+    if (!s.keyboard().delUserFavourite(1))
+        return s.failed(QStringLiteral("factory settings restored on the board, but the description of profile 1 "
+                                       "was not emptied: %1 cannot be written").arg(Keyboard::profileStorePath()));
     if (s.json)
         s.printJson({{QStringLiteral("factoryRestore"), true}});
     else

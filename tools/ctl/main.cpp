@@ -5,10 +5,15 @@
 #include "tools/ctl/ctl.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <QLoggingCategory>
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Past a file-size limit a write should fail and be reported, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     // The core's debug lines are for the window's console; QT_LOGGING_RULES brings them back.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))

@@ -5,6 +5,7 @@
 #include "keys/traveltext.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
@@ -74,9 +75,10 @@ bool Session::connect()
     m_keyboard->setHostRecord(&m_record);
     m_model = models::byName(m_keyboard->mode());
     if (!m_model) {
-        err << kProgram << ": no supported keyboard found"
-            << (m_selection.simulatedModel.isEmpty() ? QStringLiteral(" (try orvanta-ctl doctor)") : QString())
-            << "\n";
+        const QString message = QStringLiteral("no supported keyboard found")
+            + (m_selection.simulatedModel.isEmpty() ? QStringLiteral(" (try orvanta-ctl doctor)") : QString());
+        noteError(message);
+        err << kProgram << ": " << message << "\n";
         return false;
     }
     m_layout = &layouts::forModel(m_keyboard->mode());
@@ -96,27 +98,47 @@ void Session::mark(const std::vector<int> &positions)
         keys[i]->setAllowTouchConfig(true);
 }
 
+void Session::noteError(const QString &message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+}
+
 int Session::usage(const QString &message)
 {
+    noteError(message);
     err << kProgram << ": " << message << "\n";
     return Usage;
 }
 
 int Session::refused(const QString &what)
 {
-    const QString why = access()->openError();
+    const QString why = access() ? access()->openError() : QString();
     if (!why.isEmpty()) {
-        err << kProgram << ": cannot open the board: " << why << " (see orvanta-ctl doctor)\n";
+        const QString message = QStringLiteral("cannot open the board: %1 (see orvanta-ctl doctor)").arg(why);
+        noteError(message);
+        err << kProgram << ": " << message << "\n";
         return NoBoard;
     }
+    noteError(QStringLiteral("the board refused ") + what);
     err << kProgram << ": the board refused " << what << "\n";
     return Failed;
 }
 
 int Session::failed(const QString &message)
 {
+    noteError(message);
     err << kProgram << ": " << message << "\n";
     return Failed;
+}
+
+void Session::warnUnnoted()
+{
+    const QString why = m_keyboard->hostRecordError();
+    if (why.isEmpty() || m_warned.contains(why))
+        return;
+    m_warned << why;
+    err << kProgram << ": warning: host record " << why << "; a backup will not hold these values\n";
 }
 
 bool Session::readModes()
@@ -131,8 +153,23 @@ bool Session::readTravels()
 
 void Session::printJson(const QJsonObject &object)
 {
+    if (m_printedJson)
+        return;   // one document, whatever a command tries
+    m_printedJson = true;
     out << QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
+
+namespace {
+
+QJsonObject errorDocument(int code, const QString &message, const QStringList &details = {})
+{
+    QJsonObject e{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
+    if (!details.isEmpty())
+        e.insert(QStringLiteral("details"), QJsonArray::fromStringList(details));
+    return {{QStringLiteral("error"), e}};
+}
+
+} // namespace
 
 QString travelText(quint16 count)
 {
@@ -141,14 +178,19 @@ QString travelText(quint16 count)
 
 bool parseTravel(const QString &text, int min, int max, const QString &what, quint16 &count, QString &error)
 {
-    static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d{1,2})?$"));
+    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:\\.(\\d{1,2}))?$"));
     const auto limits = QStringLiteral("%1 to %2 mm").arg(travel::toText(min), travel::toText(max));
-    if (!number.match(text).hasMatch()) {
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) {
         error = QStringLiteral("%1 \"%2\" is not a number of millimetres with at most two decimals (%3)")
                     .arg(what, text, limits);
         return false;
     }
-    const int hundredths = qRound(text.toDouble() * 100);
+    // Digits, not a double: no rounding, and no overflow however long the number.
+    QString whole = m.captured(1);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    const int hundredths = whole.size() > 5 ? -1 : whole.toInt() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toInt();
     if (hundredths < min || hundredths > max) {
         error = QStringLiteral("%1 %2 mm is outside %3").arg(what, text, limits);
         return false;
@@ -172,7 +214,16 @@ QString canonicalCodeName(const QString &name)
 int run(const QStringList &args, QTextStream &out, QTextStream &err, const BackendFactory &backend)
 {
     BoardSelection selection = BoardSelection::fromEnvironment();
+    // Known before any failure below, wherever among the global options it stands.
     bool json = false;
+    for (int k = 1; k < args.size() && args[k].startsWith(QLatin1Char('-')); ++k)
+        json = json || args[k] == QLatin1String("--json");
+    const auto refuse = [&](const QString &message, const QString &more = QString()) {
+        err << kProgram << ": " << message << "\n" << more;
+        if (json)
+            out << QJsonDocument(errorDocument(Usage, message)).toJson(QJsonDocument::Indented);
+        return int(Usage);
+    };
     int i = 1;
     for (; i < args.size() && args[i].startsWith(QLatin1Char('-')); ++i) {
         const QString &a = args[i];
@@ -189,24 +240,16 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
         } else if (a.startsWith(QLatin1String("--simulate="))) {
             selection.simulatedModel = a.mid(11).toUpper();
         } else {
-            err << kProgram << ": unknown option " << a << " (global options come before the command)\n";
-            return Usage;
+            return refuse(QStringLiteral("unknown option %1 (global options come before the command)").arg(a));
         }
     }
-    if (!selection.simulatedModel.isEmpty() && !models::byName(selection.simulatedModel)) {
-        err << kProgram << ": unknown model \"" << selection.simulatedModel
-            << "\" (choose TX11A, TX11B, PL33 or NR22A)\n";
-        return Usage;
-    }
-    if (i >= args.size()) {
-        err << kProgram << ": no command given\n" << overview();
-        return Usage;
-    }
+    if (!selection.simulatedModel.isEmpty() && !models::byName(selection.simulatedModel))
+        return refuse(QStringLiteral("unknown model \"%1\" (choose TX11A, TX11B, PL33 or NR22A)").arg(selection.simulatedModel));
+    if (i >= args.size())
+        return refuse(QStringLiteral("no command given"), overview());
     const Command *command = findCommand(args[i]);
-    if (!command) {
-        err << kProgram << ": unknown command \"" << args[i] << "\" (see orvanta-ctl --help)\n";
-        return Usage;
-    }
+    if (!command)
+        return refuse(QStringLiteral("unknown command \"%1\" (see orvanta-ctl --help)").arg(args[i]));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(command->description));
@@ -219,6 +262,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
     sub += args.mid(i + 1);
     if (!parser.parse(sub)) {
         err << kProgram << " " << command->name << ": " << parser.errorText() << "\n";
+        if (json)
+            out << QJsonDocument(errorDocument(Usage, parser.errorText())).toJson(QJsonDocument::Indented);
         return Usage;
     }
     if (parser.isSet(help)) {
@@ -227,7 +272,15 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
     }
 
     Session session(out, err, json, selection, backend);
-    return command->run(session, parser);
+    const int code = command->run(session, parser);
+    if (json && code != Done && !session.printedJson())
+        session.printJson(errorDocument(code, session.errorMessage(), session.errorDetails()));
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        err << kProgram << ": cannot write the output\n";
+        return code == Done ? Failed : code;
+    }
+    return code;
 }
 
 } // namespace ctl

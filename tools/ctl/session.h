@@ -51,12 +51,25 @@ public:
     // A command the board did not take: exit 3 when the board could not even be opened.
     int refused(const QString &what);
     int failed(const QString &message);
+    // After a command the board accepted: one warning line when its values could not be noted
+    // in the host record, so a later backup would lack them.
+    void warnUnnoted();
 
     // Reads of what the board reports, false when the read failed or came back short.
     bool readModes();
     bool readTravels();
 
     void printJson(const QJsonObject &object);
+    // Whether a JSON document went out; with --json a failure that printed none gets one
+    // ({"error": {code, message, details}}) from run(), so scripts always read one document.
+    bool printedJson() const { return m_printedJson; }
+    // The first failure line of the command, without the program's name, and the lines that
+    // detail it (verification differences).
+    QString errorMessage() const { return m_error; }
+    QStringList errorDetails() const { return m_details; }
+    void addDetail(const QString &line) { m_details << line; }
+    // Keeps message as the failure's name unless one came first; prints nothing.
+    void noteError(const QString &message);
 
 private:
     BoardSelection m_selection;
@@ -66,6 +79,10 @@ private:
     const models::BoardModel *m_model = nullptr;
     const std::vector<layouts::KeyDef> *m_layout = nullptr;
     HostRecord m_record;
+    QStringList m_warned;
+    bool m_printedJson = false;
+    QString m_error;
+    QStringList m_details;
 };
 
 // A subcommand: its options and arguments are set up on parser, then it runs.

@@ -55,9 +55,14 @@ int Verifier::result()
 {
     if (m_code != Done)
         return m_code;
-    for (const QString &line : qAsConst(m_mismatches))
+    if (m_mismatches.isEmpty())
+        return Done;
+    for (const QString &line : qAsConst(m_mismatches)) {
         m_s.err << "orvanta-ctl: verification failed: " << line << "\n";
-    return m_mismatches.isEmpty() ? Done : Failed;
+        m_s.addDetail(line);
+    }
+    m_s.noteError(QStringLiteral("verification failed"));
+    return Failed;
 }
 
 } // namespace ctl
