@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt 5.15's Qt Quick items tell a screen reader nothing of being disabled, and carry out its
 // actions and value changes regardless: a disabled tab opens, a disabled slider moves. This

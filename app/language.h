@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which language the window speaks. The texts are written in Chinese; English comes from the
 // translation in the resources, loaded only when it is wanted.

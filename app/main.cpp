@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/accessibility.h"
 #include "app/fileicon.h"
 #include "app/language.h"

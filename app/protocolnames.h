@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of the command set that the pages need, for QML: "Protocol" in com.velmora.keyboard,
 // registered by setUpInterface(). Every value is taken from device/protocol/protocol.h, so the pages and

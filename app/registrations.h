@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program and the QML tests set up alike before a document loads: the application
 // font, the language, and everything QML reaches of the native core but the per-engine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value tables of device/protocol/settingvalues.h and device/protocol/models.h as QML reads them, so the
 // panels build their choices from the same numbers the command line sends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device commands against the simulated board, with the real pauses, as the window runs them:
 // the host record attached, and every run changing what the board holds (the values alternate),
 // so the board's flash file is written by each command. For the commands of several frames the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the command benchmark checks once every benchmark has run, and how it reports it.
 

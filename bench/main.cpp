@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark program's entry: Google Benchmark's own main, inside a Qt application object
 // so that resources, settings and timers behave as in the application. Exits 1 when a goal of
 // the commands is missed.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Finds hidapi for the real-board backend under whatever name the platform ships it:
 #   hidapi's own CMake package (0.10 and later): hidapi::hidraw where present (Linux), else
 #   hidapi::hidapi, the platform's backend;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where. Every folder is relative to the install prefix unless said
 # otherwise, so one build installs under /usr, /usr/local, /opt/orvanta or a user's home.
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a .qrc from a glob at configure time, so adding a QML file or a picture needs no edit
 # of any list. Paths in the resource tree are the paths below the given base folder.
 #   orvanta_add_resources(<out-var> <name> [QML] [BASE <dir>] FILES_GLOB <glob>...)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's texts are written in Chinese in qsTr() (QML) and tr() (C++); translations/ holds
 # their translations, compiled into the resources by app/. `cmake --build <dir> --target lupdate`
 # brings translations/orvanta_en.ts up to date with the sources: new texts arrive unfinished,

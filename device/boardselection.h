@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which board answers: the simulated one (--simulate[=MODEL], or ORVANTA_SIMULATE=MODEL) or
 // real boards (on Windows through the maker's libraries, else hidapi); and the optional

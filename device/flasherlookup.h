@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the flashing program is taken from. Only the application's own folder, the private
 // program folder of an installed copy and then the search path count, so nothing planted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the board accepted but cannot report back: rapid-trigger sensitivities and dead zones
 // per key, and the lighting. Kept per model in the user's state folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one native object through which the interface reaches the board: which model is
 // attached, its key objects, and every device command as an invokable method. The commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Descriptions of the four profile slots, kept in UserFavourite.ini in the user's configuration
 // folder.
 #include "device/keyboard.h"

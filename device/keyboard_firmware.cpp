@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Firmware version and update through the flashing program.
 #include "device/keyboard.h"
 

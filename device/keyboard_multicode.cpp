@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys that send several codes at different depths.
 #include "device/keyboard.h"
 

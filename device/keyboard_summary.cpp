@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The human-readable summary of what the board holds.
 #include "device/keyboard.h"
 

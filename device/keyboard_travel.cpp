@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-key travel, rapid trigger and key modes.
 #include "device/keyboard.h"
 

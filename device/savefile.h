@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files this computer keeps (backups, the host record, the profile store): written in one
 // step that either lands whole or leaves the old file as it was, and read with a size bound.

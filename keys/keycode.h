@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key codes the boards send and the tables name: HID usages of the keyboard page and the
 // family's own codes. A QObject only so that QML and QMetaEnum read the names; `Keyboard`

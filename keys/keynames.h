@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key-name table ":/ini/KeyName_US.ini": the names under which the multi-code editor and the
 // configuration summary show the codes a key sends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which keys a user means, written as on the board view: legends ("Esc", "A", "Caps Lock";
 // case and spaces do not matter), scan codes ("0x29"), ranges of the key order ("Q..P"),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key order of each layout: position i is key button i on screen and slot i of every
 // whole-board frame. Legends and scan codes live only here.

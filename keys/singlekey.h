@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One physical key of the attached board. Pages and device commands share its state through
 // these properties; every setter signals only a real change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Travels are text in the key objects and in every argument (millimetres with two decimals,
 // "1.50") and an unsigned 16-bit count of hundredths of a millimetre on the wire, high byte first.

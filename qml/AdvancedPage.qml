@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // The advanced page: the multi-code editor, reached by the function area as `editor`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // One rich-text block of a profile slot's description. `text` is the description as stored;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // The favourites page: the four profile slots side by side. Slot 1's blocks also show the

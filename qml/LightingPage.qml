@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // The lighting page: the backlight panel, reached by the function area as `backlit`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // A one-line field the page selects by giving it focus; it takes none by itself and cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // The mark of keyboard focus, drawn just outside the item it is placed in, in the theme's

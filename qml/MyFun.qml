@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // What a click on a key of the key view means; the window's `currentFun` holds one of these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // One key of the key view. The item sits at the board picture's origin; what it draws sits on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waits, on a thread of its own, for the board to report that calibration has ended.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Carries out the window's board commands on one worker thread, one at a time, in the order
 // they were asked for, so the window keeps painting while the board is busy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A thread type QML can create; the firmware update itself runs on the GUI thread.
 

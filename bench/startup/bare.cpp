@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: the least a Qt Quick program of this kind does before its first
 // frame (one window, one button, one Chinese text, the same font set-up), with the same
 // first-frame mark as orvanta, taken in the frame's own signal.

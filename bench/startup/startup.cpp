@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up benchmark: time from process start to the first complete frame, and peak memory,
 // of orvanta's main page on the simulated TX11A and NR22A, each beside the bare Qt Quick window,
 // all offscreen, the bare window started just before each start of orvanta in the same run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The folder a Windows user gets, laid out as windeployqt would (Qt's tool is not built by a
 # cross build): beside the programs the Qt DLLs they and the plugins below need, the platform,
 # image-format and style plugins, the QML modules the interface imports, the MinGW runtime

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows installer, made by CPack's NSIS generator from the install rules (the deployed
 # folder):  cpack -G NSIS  (scripts/package windows). orvanta-VERSION-win64.exe installs into
 # Program Files with a Start-menu entry and an uninstaller; /S installs without questions.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run at install time: copies into ORVANTA_DEPLOY_DIR every DLL that a program or DLL there (or
 # in its subfolders) imports and that ORVANTA_DLL_DIRS holds, then those DLLs' own, and strips
 # them. A name found in none of those folders is Windows' own.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix) against
 # the Qt that scripts/windows-qt builds. Programs built here run under Wine during the build.
 set(CMAKE_SYSTEM_NAME Windows)

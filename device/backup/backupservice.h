@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's way to the whole-board backup: save to a file, show what a restore would
 // change, and restore. Each answers a map {ok, text, changes} whose text the page shows as is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole board as one versioned JSON document: what the board reports (every key's mode,
 // travel and multi-code codes, anti-shake, report rate), what only this computer knows (the

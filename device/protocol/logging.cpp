@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/protocol/logging.h"
 
 Q_LOGGING_CATEGORY(lcUsb, "orvanta.usb")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's diagnostics by subsystem. Every line is shown unless a logging rule says
 // otherwise, e.g. QT_LOGGING_RULES="orvanta.usb.debug=false".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The supported boards. The order is the order discovery hands the product identifiers to
 // the query library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's command set: every opcode, key mode and fixed value that crosses the wire, named
 // once. The host commands (Keyboard) and the simulated firmware both build on these names; the

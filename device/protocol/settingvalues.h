@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the panels send for anti-shake, report rate and lighting, with the words a user
 // types for them on the command line. The board reports anti-shake and report rate back as

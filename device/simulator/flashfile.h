@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file that several processes read and write in turn, as the simulated board's flash file is:
 // a lock each writer holds, a replacement that no reader sees half-done, and a stamp that tells

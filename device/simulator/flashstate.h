@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a simulated board keeps in its flash memory, as a plain value: the firmware changes it
 // frame by frame, the board reads and writes it to its file. Neither needs the other's header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A model of one board of the family, answering every opcode the way the firmware does. Its
 // flash memory is a JSON file that other processes (the flasher, orvanta-board, a second

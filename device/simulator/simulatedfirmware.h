@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated board's firmware: what each command frame does to the flash contents. Every
 // opcode has its own handler in the command table of simulatedfirmware.cpp.

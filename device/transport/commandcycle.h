@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One command's bracket around the board: open on construction, close on destruction, and
 // exchanges in between against a zero-filled 255-byte reply buffer. Its pauses end on time

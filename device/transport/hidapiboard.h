@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real boards through hidapi. The frames travel in HID reports as described in the README
 // ("Wire mapping"); the layout constants below are that mapping.

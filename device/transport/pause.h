@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plain sleeps between frames of a command. Tests replace the sleeper so that they see each
 // pause in order with the frames and need not wait for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decorates a backend and writes one line per call, for bug reports and for tests:
 //   find -> 3432 TX11A | open 0f39 0d68 | xfer 59 00 -> ok 3 00 00 02 | xfer 56 ... -> fail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The narrow interface to a board: the production library's open / exchange / close and the
 // query library's find / firmware version. Keyboard talks only to this, so the simulated board,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board maker's two Windows libraries, loaded at run time: the production library (open,
 // exchange, close; exported by ordinal only) and the query library (find, firmware version; by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boards through the maker's own Windows libraries (see vendor::Libraries).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 .pragma library
 
 // "r,g,b" (decimal components, as the colour ring writes them) to "#RRGGBB".

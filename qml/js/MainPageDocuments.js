@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 .pragma library
 // The documents the main page loads by name rather than by type, so that each is read only
 // when it is wanted. The names are relative to the folder of the window's documents.

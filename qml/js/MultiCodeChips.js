@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 .pragma library
 // The name chips of the multi-code editor, in the order they are shown.
 // `label` is what the chip reads; `name` is what goes into a code field and must be a name of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 .pragma library
 // Where each key's hit area lies on its board picture, in the picture's displayed pixels and in
 // key-list order (entry i is key i of the layout). The board views place their key buttons from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures against the key geometry of the board views, read from their pixels: every hit
 // area on the face of its keycap, every cap with a legend, the clear gaps of the 68-key picture
 // over the grey of its static picture, lighting animations that light keycaps only, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plug command flips the simulated board's plugged flag so that discovery in another
 // process sees it go and come back, and a running command at its next exchange.
 #include "device/keyboard.h"

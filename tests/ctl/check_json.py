@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every --json output of orvanta-ctl, errors included, is one JSON document on standard output
 that the shipped schema accepts; so is every backup file. Usage: check_json.py CTL SCHEMA"""
 import json

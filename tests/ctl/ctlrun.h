@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs orvanta-ctl's commands in-process over the fixture's board, in a private folder that
 // holds the host record and the profile store.

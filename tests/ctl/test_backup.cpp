@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-board backup and restore: the round trip over a factory restore on both layouts, the
 // frames a restore sends, and the files it refuses without sending anything.
 #include "device/backup/boardbackup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvanta-ctl's commands over the simulated board: the exact frames of every command, the
 // read-back, the refusals that send nothing, and what each failure exits with.
 #include "device/hostrecord.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built orvanta-ctl as a user runs it: global options, help, exit codes, and the trace of a
 // simulated board it selects by itself.
 #include "device/simulator/simulatedboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // doctor over the fake HID bus: interfaces that open, one refused for lack of permission, one
 // busy, one gone; the udev rule found or not; the exit code telling whether a board can be used.
 #include "device/transport/boardaccess.h"

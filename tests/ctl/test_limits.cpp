@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One table of limits per model: set, restore and the host record take exactly what the model
 // takes, each limit at its value and one step beyond.
 #include "device/protocol/models.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes that fail are failures and leave the old file as it was: backups, the host record and
 // the profile store on a full or read-only disk, targets that are not regular files, and
 // inputs too large to be a backup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The firmware path: reading the version, Keyboard starting the built flasher on sample images
 // over a simulated board in a temporary flash file, the flasher's refusals and its log, the
 // arguments it is given (through a recording stand-in), and where it is taken from.

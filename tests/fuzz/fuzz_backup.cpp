@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backup reader on any bytes: it refuses or accepts without a crash, and what it accepts
 // writes a document it accepts again, unchanged.
 #include "device/backup/boardbackup.h"

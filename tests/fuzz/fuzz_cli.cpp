@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvanta-ctl's parsers on any text: travels, colours, key lists and key names refuse or
 // accept without a crash or undefined behaviour, and what they accept lies in its range.
 #include "device/protocol/settingvalues.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host record and the simulated flash file on any bytes: read without a crash, and a
 // record that was read stores and reads back the same.
 #include "device/hostrecord.h"

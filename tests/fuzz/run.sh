@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer harnesses with clang (a build of their own, beside the calling one) and
 # runs each for a few seconds on a copy of its corpus: run.sh SOURCE_DIR BUILD_DIR [SECONDS]
 # Exit 77 (skipped) where there is no clang.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed tree, checked from the outside:  install.sh CASE BUILD_DIR SOURCE_DIR UDEV_DIR
 #   tree      every file in its place and nothing else, the desktop file and the AppStream
 #             metadata valid, the installed program answering --version and --simulate --help,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What software centres learn from the installed metadata: the boards they offer the program
 // for, against the model table the program itself discovers boards by, its version, and its
 // screenshots.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switch calibration: the start frame in key-list order, the state query, and the worker that
 // waits for the board to finish.
 #include "device/keyboard.h"

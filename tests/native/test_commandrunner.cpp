@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's command runner: commands on its worker thread with the frames the synchronous
 // methods send, in the order asked, progress while they run, input dropped and a close held
 // meanwhile, and a pulled cable ending a long command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile store, UserFavourite.ini in the configuration folder: fresh, saved, emptied,
 // unreadable, in the escaped form existing installations have, and taken along from the
 // current folder where earlier versions kept it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hidapi backend on the fake HID bus: the reports on the wire, interface choice, discovery
 // order, nesting, and every way a device can fail to answer properly.
 #include "device/transport/hidapiboard.h"

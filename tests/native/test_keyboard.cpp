@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Discovery, the Keyboard properties and their signal rules, and the key objects.
 #include "device/keyboard.h"
 #include "tests/support/boardfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-name table: every entry both ways, the escaped names, exact comparison, and the
 // resource file's own form.
 #include "keys/keynames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both key layouts against their tables, and what building them twice does.
 #include "device/keyboard.h"
 #include "keys/layouts.h"

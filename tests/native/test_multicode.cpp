@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Multi-code keys: the binding frame slot by slot, the key-mode rule, and reading a binding
 // back as names.
 #include "device/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-shot commands: exact frames, argument orders, replies, and the failure paths.
 #include "device/keyboard.h"
 #include "tests/support/boardfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated board as a device: its flash file, its frame checks, plugging and faults.
 #include "device/keyboard.h"
 #include "tests/support/boardfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated board's flash file as other processes see it: every field survives the text
 // form, and a command's changes are there once the command has closed the board.
 #include "device/keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration summary: travel entries from the key objects, multi-code entries read from
 // the board inside one open bracket.
 #include "device/keyboard.h"

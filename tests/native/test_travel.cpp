@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-key travel, rapid trigger and key modes: exact frames and pauses, reply handling, and
 // what the board keeps.
 #include "device/hostrecord.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package made from this build tree:  package.sh BUILD_DIR SOURCE_DIR UDEV_DIR
 # Its name, control fields and dependencies (a CJK face among them), its licence, its files
 # (stripped programs, the flasher in libexec, no sample firmware), the scripts that reload udev,

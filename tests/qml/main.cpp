@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt Quick Test program for the interface: every tst_*.qml runs against the real Keyboard
 // and a simulated board, and reads what crossed the wire.
 //

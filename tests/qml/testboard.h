@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a QML test sees of the simulated board: the trace of every call that crossed the wire,
 // the board's flash contents, and its faults. Exposed to every test as the context property

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on an Xvfb display of its own (with OpenGL through Mesa), for the tests that
 # need what the offscreen software renderer does not draw: shader effects such as masks and
 # glows.   with_xvfb.sh COMMAND [ARGS...]

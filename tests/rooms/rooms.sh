@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each room of the native code includes only what the line at the top of its CMakeLists allows
 # ("# May include: a/ b/file.h ..."), besides itself and Qt; the simulated board's firmware and
 # flash state never include the board.   rooms.sh SOURCE_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
 
 // Prints where every named item of the window lies on each tab, for keeping the scenario's

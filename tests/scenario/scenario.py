@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Orvanta tried as a user would: the real program under an X server of its own, driven only by
 pointer clicks, drags and typed keys (xdotool), against the simulated TX11A with a protocol
 trace. After every step the trace, the board's flash file and the profile store are checked.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The window as a screen reader sees it. Starts the program against a simulated board on an
 X server of its own, inside a private D-Bus session, and walks its accessible tree through
 AT-SPI: the tabs, every page's controls, the key buttons with their legends, what a pressed key

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run and scripts/test from the outside: scripts.sh SOURCE_DIR CASE
 #   run_jobs     JOBS=3 scripts/run builds with -j3
 #   run_runtime  without XDG_RUNTIME_DIR the program gets a private one, removed afterwards

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up checks of the built program: startup.sh PROGRAM CASE
 #   board      --simulate=NR22A to its first frame: exit 0, the trace starts with the discovery,
 #              the window is Chinese and no translation is looked for, no warning although the

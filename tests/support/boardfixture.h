@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated board in a fresh flash file, installed as the current backend with a trace that
 // records every call (and every pause between frames) as lines the tests can compare.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fake HID bus behind the hidapi C functions. Test programs link it in place of the system's
 // hidapi: the reports HidapiBoard writes are decoded and handed to the board beneath (normally

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Expected frames written as bytes and compared in the trace's hex form, plus a capture of the
 // debug lines a command writes.

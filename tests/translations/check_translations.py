@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a text of the window has no finished English translation.
 
     check_translations.py LUPDATE TS -- LUPDATE_ARGUMENTS...

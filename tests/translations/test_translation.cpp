@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translation as the program loads it: looked for only when English is wanted, from the
 // resources; and the summary's own texts in English, with the board's answers unchanged.
 #include "app/language.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hidapi_lookup.sh SOURCE_DIR: the hidapi lookup finds hidapi under each name a platform ships
 # it (pkg-config's hidapi-hidraw, hidapi, hidapi-libusb; hidapi's own CMake package) and nothing
 # where there is none, each time in a fake prefix that hides the system's hidapi.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The project's stand-in for the board maker's two libraries: one scripted board shared by the
 // production stand-in (ordinals 1, 77, 2) and the query stand-in (Varn_FindKB,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The production library's stand-in: three functions that the .def file exports by ordinal.
 #include "standin_board.h"
 

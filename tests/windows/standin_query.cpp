@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query library's stand-in: two functions that the .def file exports by name.
 #include "standin_board.h"
 

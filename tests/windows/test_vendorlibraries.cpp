@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vendor-library loader against the project's stand-in libraries, under Wine: the calls the
 // program makes (discovery, a one-shot command, a travel command, a version read) reach the
 // stand-in with exactly the arguments meant, and libraries that are missing or export the wrong

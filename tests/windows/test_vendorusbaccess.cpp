@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard's own commands through the vendor-library backend, with the stand-in libraries'
 // functions linked in: what reaches the libraries is exactly what the commands mean to pass
 // (product identifiers in order, zeroed buffers, the preset reply length, the version read

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # under_wine.sh WINE PROGRAM [ARGS...]: runs a Windows console program under Wine in a prefix of
 # its own, so parallel runs never share one, and removes the prefix afterwards.
 set -eu

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # build.sh SOURCE BUILD LINUX_FIRMWARE: the windows preset's build into BUILD with warnings as
 # errors, and the folder users get installed into BUILD/deploy. Checks the programs and that
 # folder's layout, and that the sample firmware images the flasher made under Wine are the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows programs under Wine beside the Linux ones: windowsapp.sh CASE
 #   firstframe  orvanta.exe --simulate=TX11A and NR22A offscreen to their first frame and hidden
 #               pages: every start-up mark in order, and the protocol trace of the Linux run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lighting previews: frames of lit keycaps over a clear background, so the case and the
 // grey between the keycaps stay as they are beneath them.

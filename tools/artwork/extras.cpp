@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures that do not depend on a layout: logo, plug, switch and the program icon.
 
 #include "tools/artwork/paint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keycap geometry of the board pictures, derived from the hit areas the board views use. The
 // hit areas come from qml/keyboards/KeyGeometry.js and the legends from keys/layouts, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvanta-artwork: draws every picture of the program.
 //   orvanta-artwork --geometry qml/keyboards/KeyGeometry.js --images images --work DIR
 // PNG pictures go straight into the images folder. Animations and the icon sizes go into the

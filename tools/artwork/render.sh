@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every picture of the program from the key geometry and the layouts: the PNGs in
 # images/, the lighting animations in images/tx11a/ and the Windows icon app/orvanta.ico.
 #   tools/artwork/render.sh [BUILD_DIR]        default: build/artwork

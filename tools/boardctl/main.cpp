@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvanta-board [--model MODEL] [--state FILE] plug|unplug|status
 //
 // The simulated board keeps its plugged flag in its flash file, which discovery reads and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-board backup and restore.
 #include "device/backup/boardbackup.h"
 #include "device/savefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subcommands that read and change the board. Each sends the frames the window's panels
 // send for the same change; sets of something the board can report are read back after.
 #include "device/protocol/protocol.h"

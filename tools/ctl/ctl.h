@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // orvanta-ctl: the board from the command line, over the same core and board selection as the
 // window. The program's main() only wires the streams and the backend; tests run the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // doctor: every HID interface of the vendor, whether it opens and why not, and the commands
 // that fix it, and whether the window's Chinese texts have a face; on Windows first the board
 // maker's libraries, which the programs try first.

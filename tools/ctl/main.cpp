@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orvanta-ctl: see ctl.h and the README.
 #ifdef ORVANTA_HAVE_HIDAPI
 #include "device/transport/hidapiboard.h"

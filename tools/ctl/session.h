@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every subcommand shares: the parsed command line, the board once connected, the host
 // record, and the one-line failure reports with their exit codes.

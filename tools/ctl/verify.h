@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading back what a command wrote. A read that fails is reported as the board's refusal;
 // every value that differs becomes one line naming the key and both values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The firmware image the flasher accepts: a 64-byte header followed by the payload.
 // Every number is unsigned, high byte first, like the board's own frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RO_USB_FD: writes a firmware image to a board, reporting to a log file that the application
 // reads afterwards. It also makes and checks images.
 //

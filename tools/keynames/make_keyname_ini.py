@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes ini/KeyName_US.ini, the table pairing key codes with the names the multi-code editor
 shows. Run it after changing a name here and commit its output:
 
