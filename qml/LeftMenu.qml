@@ -53,12 +53,18 @@ Column {
     }
 
     Column {
+        id: fileButtons
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 10
+        // One width for both, wide enough for the longer text of the language shown, within
+        // the column.
+        readonly property real buttonWidth: Math.min(menu.w - 20, Math.max(120, backupButton.implicitWidth,
+                                                                            restoreButton.implicitWidth))
 
         MyButton {
+            id: backupButton
             objectName: "btnBackup"
-            width: 120
+            width: fileButtons.buttonWidth
             height: 30
             font.pixelSize: MySkin.bodySize
             text: qsTr("备份配置")
@@ -67,8 +73,9 @@ Column {
         }
 
         MyButton {
+            id: restoreButton
             objectName: "btnRestore"
-            width: 120
+            width: fileButtons.buttonWidth
             height: 30
             font.pixelSize: MySkin.bodySize
             text: qsTr("恢复配置")

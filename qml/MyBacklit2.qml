@@ -328,7 +328,13 @@ Item {
                         objectName: "brightnessLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 30
-                        text: Math.round(brightnessSlider.value * 16.6) + "%"
+                        // A pattern, not a number, so that each language shows the level in its
+                        // own terms: the Chinese window as a share of full brightness.
+                        //: The brightness readout: {percent} is 0 to 100, {step} the step
+                        //: (0 to {steps}) the board is set to.
+                        text: qsTr("{percent}%").replace("{percent}", Math.round(brightnessSlider.value * 16.6))
+                                                .replace("{steps}", Math.round(brightnessSlider.to))
+                                                .replace("{step}", Math.round(brightnessSlider.value))
                         color: MySkin.line
                     }
                     MyHSlider {

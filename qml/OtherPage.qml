@@ -185,6 +185,10 @@ Rectangle {
                 spacing: 30
 
                 Text {
+                    id: resetLabel
+                    // As wide as the factory restore's label, so the two buttons start at one
+                    // place whatever the language (the Chinese labels are of one length).
+                    width: Math.max(implicitWidth, factoryLabel.implicitWidth)
                     height: parent.height
                     verticalAlignment: Text.AlignVCenter
                     text: qsTr("恢复到普通模式")
@@ -211,6 +215,8 @@ Rectangle {
                 spacing: 30
 
                 Text {
+                    id: factoryLabel
+                    width: Math.max(implicitWidth, resetLabel.implicitWidth)
                     height: parent.height
                     verticalAlignment: Text.AlignVCenter
                     text: qsTr("恢复到出厂设置")

@@ -111,6 +111,7 @@ Item {
         MyListBox {
             id: cboAntiShake
             objectName: "cboAntiShake"
+            anchors.verticalCenter: parent.verticalCenter
             Accessible.name: qsTr("防抖等级")
             model: Common.choiceEntries(SettingValues.antiShake, SettingValues.labelContext)
             // A failed read, 0, shows no entry.

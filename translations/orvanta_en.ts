@@ -790,6 +790,11 @@
         <source>速度</source>
         <translation>Speed</translation>
     </message>
+    <message>
+        <source>{percent}%</source>
+        <extracomment>The brightness readout: {percent} is 0 to 100, {step} the step (0 to {steps}) the board is set to.</extracomment>
+        <translation>{step} / {steps}</translation>
+    </message>
 </context>
 <context>
     <name>MyColorPicker</name>

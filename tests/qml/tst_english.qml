@@ -56,6 +56,18 @@ FunctionTestCase {
         compare(findChild(page, "restoreDialog").nameFilters, ["Backup files (*.json)"])
     }
 
+    // The brightness in the steps the board has, not as a share: 66 % is no setting of it.
+    function test_brightness_in_steps() {
+        click("tabLighting")
+        const slider = item("brightnessSlider")
+        compare(item("brightnessLabel").text, "3 / 6")
+        for (const v of [0, 4, 6]) {
+            slider.value = v
+            compare(item("brightnessLabel").text, v + " / 6")
+        }
+        slider.value = 3
+    }
+
     // Esc, 1 and 2 at 1.50, the rest at 2.00; A sends B at 0.5 mm and C at 1.5 mm.
     function test_summary_in_english() {
         const a = Keyboard.usKeyList.findIndex(k => k.scanCode === Keyboard.KEY_A)

@@ -8,6 +8,7 @@ import "qrc:/"
 // its painted extent lies within its parent item. Texts without a size of their own take the
 // application font, so this also holds that font to the size the pages were drawn for.
 FunctionTestCase {
+    id: testCase
     name: "Layout"
 
     function initTestCase() {
@@ -99,6 +100,151 @@ FunctionTestCase {
             click(data.box)
         waitForRendering(window.contentItem)
         compare(outside(window.contentItem), [])
+    }
+
+    // A button, a check box or a list box: what a row of controls is made of.
+    function isControl(it) {
+        return (it.checkable !== undefined && it.autoRepeat !== undefined && it.contentItem)
+                || (it.displayText !== undefined && it.popup !== undefined)
+    }
+
+    function controls(root) {
+        const out = []
+        const walk = it => {
+            if (!shown(it))
+                return
+            if (isControl(it) && it.width > 0 && it.height > 0)
+                out.push(it)
+            for (let i = 0; i < it.children.length; ++i)
+                walk(it.children[i])
+        }
+        walk(root)
+        return out
+    }
+
+    function nameOf(c) {
+        return c.objectName || JSON.stringify(String(c.text !== undefined ? c.text : c.displayText))
+    }
+
+    // The row, grid or other positioner a control is laid out in; else its parent.
+    function containerOf(c) {
+        for (let p = c.parent; p; p = p.parent) {
+            if (p.spacing !== undefined && p.contentItem === undefined)
+                return p
+        }
+        return c.parent
+    }
+
+    // What is wrong with the rows of controls under `root`: a text cut short, or two controls
+    // side by side in one row (their heights overlap) that are not centred on one line, so
+    // their texts do not share a baseline.
+    function rowFaults(root) {
+        const faults = []
+        const all = controls(root)
+        const boxes = all.map(c => c.mapToItem(null, 0, 0, c.width, c.height))
+        const rows = all.map(containerOf)
+        for (let i = 0; i < all.length; ++i) {
+            const label = all[i].contentItem
+            if (label && label.truncated)
+                faults.push(nameOf(all[i]) + ": its text is cut short")
+            else if (label && label.contentWidth !== undefined && all[i].availableWidth !== undefined
+                     && String(all[i].text || "") !== "" && label.contentWidth > all[i].availableWidth + 1)
+                faults.push(nameOf(all[i]) + ": its text, " + Math.round(label.contentWidth) + " wide, in "
+                            + Math.round(all[i].availableWidth))
+            for (let j = i + 1; j < all.length; ++j) {
+                const a = boxes[i], b = boxes[j]
+                const overlap = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y)
+                if (rows[i] !== rows[j] || overlap <= 0 || a.x === b.x)
+                    continue
+                const centres = [a.y + a.height / 2, b.y + b.height / 2]
+                if (Math.abs(centres[0] - centres[1]) > 1)
+                    faults.push(nameOf(all[i]) + " and " + nameOf(all[j]) + " side by side, centred at "
+                                + centres.map(Math.round).join(" and "))
+            }
+        }
+        return faults
+    }
+
+    // Controls stacked in one column start at one left edge, whatever the length of their own
+    // texts and of the labels before them.
+    function columnFaults(names) {
+        const lefts = names.map(n => Math.round(item(n).mapToItem(null, 0, 0).x))
+        return lefts.every(x => x === lefts[0]) ? [] : [names.join(", ") + " start at " + lefts.join(", ")]
+    }
+
+    function test_rows_of_controls_line_up_data() {
+        return [
+            { tag: "lighting", tab: "tabLighting" },
+            { tag: "performance", tab: "tabPerformance", columns: [["ckbSelectDeepTouch", "btnSetTravel"]] },
+            { tag: "rapid trigger", tab: "tabPerformance", box: "ckbRt" },
+            { tag: "calibration", tab: "tabPerformance", box: "ckbAjust" },
+            { tag: "advanced", tab: "tabAdvanced" },
+            { tag: "favourites", tab: "tabFavourites",
+              columns: [] },
+            { tag: "other settings", tab: "tabOther", columns: [["btnReset", "btnFactory"]] },
+            { tag: "factory restore question", tab: "tabOther", press: "btnFactory" },
+        ]
+    }
+
+    function test_rows_of_controls_line_up(data) {
+        if (fullSize && data.tab === "tabLighting")
+            skip("the lighting tab is disabled on NR22A")
+        click(data.tab)
+        if (data.box)
+            click(data.box)
+        waitForRendering(window.contentItem)
+        let faults = rowFaults(window.contentItem)
+        for (const column of data.columns || [])
+            faults = faults.concat(columnFaults(column))
+        // The device column's buttons, one above the other, one width.
+        const backup = findChild(page, "btnBackup"), restore = findChild(page, "btnRestore")
+        if (backup.x !== restore.x || backup.width !== restore.width)
+            faults.push("the device column's buttons at " + [backup.x, restore.x] + ", " + [backup.width, restore.width] + " wide")
+        if (data.press) {
+            click(data.press)
+            tryCompare(confirmation(), "opened", true)
+            waitForRendering(confirmation().contentItem)
+            faults = faults.concat(rowFaults(confirmation().footer))
+            dismiss("escape")
+        }
+        compare(faults, [])
+    }
+
+    // Lines break between words: a word is broken only where it is wider than its box.
+    function test_texts_wrap_between_words_data() {
+        return test_every_text_inside_its_box_data()
+    }
+
+    function test_texts_wrap_between_words(data) {
+        if (fullSize && data.tab === "tabLighting")
+            skip("the lighting tab is disabled on NR22A")
+        click(data.tab)
+        if (data.box)
+            click(data.box)
+        waitForRendering(window.contentItem)
+        const metrics = Qt.createQmlObject("import QtQuick 2.15; FontMetrics {}", testCase)
+        const faults = []
+        const walk = it => {
+            if (!shown(it))
+                return
+            if (isText(it) && it.lineCount > 1 && it.textFormat !== Text.RichText
+                    && !/<[a-z]/i.test(it.text)) {
+                if (it.wrapMode === Text.WrapAnywhere)
+                    faults.push("\"" + it.text + "\" wraps anywhere")
+                metrics.font = it.font
+                const room = it.width - it.leftPadding - it.rightPadding
+                // Han text breaks between any two characters; the rest between words.
+                for (const word of String(it.text).split(/[\s\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]+/)) {
+                    if (word !== "" && metrics.advanceWidth(word) > room)
+                        faults.push("\"" + word + "\" is wider than its box, " + Math.round(room))
+                }
+            }
+            for (let i = 0; i < it.children.length; ++i)
+                walk(it.children[i])
+        }
+        walk(window.contentItem)
+        metrics.destroy()
+        compare(faults, [])
     }
 
     function test_longest_message_fits_the_dialog() {
