@@ -3,6 +3,7 @@
 
 #include "app/cjkfont.h"
 #include "app/protocolnames.h"
+#include "app/screenarea.h"
 #include "app/settingtables.h"
 #include "device/backup/backupservice.h"
 #include "device/transport/boardaccess.h"
@@ -69,6 +70,7 @@ std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, L
                                      QStringLiteral("Protocol only names the board's values"));
     qmlRegisterSingletonType<SettingTables>("com.velmora.keyboard", 1, 0, "SettingValues",
                                             [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingTables; });
+    qmlRegisterType<ScreenArea>("com.velmora.keyboard", 1, 0, "ScreenArea");
     qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
     qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
     QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {

@@ -16,11 +16,10 @@ Window {
     // scale down as a whole to fit it, and the window's minimum with them.
     readonly property int designWidth: 1600
     readonly property int designHeight: 870
-    // The screen's usable area. The offscreen platform's fixed 800 x 600 is no screen anyone
-    // looks at: no limit there.
-    property size screenArea: Qt.platform.pluginName === "offscreen"
-                              ? Qt.size(0, 0)
-                              : Qt.size(Screen.desktopAvailableWidth, Screen.desktopAvailableHeight)
+    // The usable area of the screen the window is on (not of the whole desktop, which spans
+    // every screen). The offscreen platform's fixed 800 x 600 is no screen anyone looks at: no
+    // limit there.
+    property size screenArea: Qt.platform.pluginName === "offscreen" ? Qt.size(0, 0) : windowScreen.available
     // Room for the title bar the window system adds above the window.
     readonly property int titleBarAllowance: 40
     readonly property real screenFit: screenArea.width > 0 && screenArea.height > titleBarAllowance
@@ -60,6 +59,11 @@ Window {
     // is ready, where it would otherwise wait for the reading at that point.
     function readAheadMainPage(mode) {
         readAheadDocuments = Documents.readAhead(mode).map(name => Qt.createComponent(name, Component.Asynchronous))
+    }
+
+    ScreenArea {
+        id: windowScreen
+        window: myWindow
     }
 
     Loader {

@@ -45,6 +45,19 @@ ComboBox {
 
     MyFocusFrame {}
 
+    // The list opens in the window's overlay, outside the page that is scaled to fit a small
+    // screen: drawn, and hit, at the page's scale, as the box it drops from.
+    Binding {
+        target: box.popup
+        property: "scale"
+        value: MySkin.pageScale
+    }
+    Binding {
+        target: box.popup
+        property: "transformOrigin"
+        value: Popup.TopLeft
+    }
+
     background: Rectangle {
         radius: 5
         color: MySkin.fieldBackground

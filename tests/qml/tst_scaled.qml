@@ -119,6 +119,42 @@ FunctionTestCase {
         findChild(area, "btnAjustAxoplast").visible = false
     }
 
+    // A list box's list opens outside the page, in the window's overlay: it is drawn at the
+    // page's scale under its box, and each entry is hit where it is drawn.
+    function test_list_boxes_open_at_the_page_scale_data() {
+        return test_screens_data()
+    }
+
+    function test_list_boxes_open_at_the_page_scale(data) {
+        openWindow({ screenArea: Qt.size(data.width, data.height) })
+        click("tabPerformance")
+        waitForRendering(window.contentItem)
+        for (const name of ["cboAntiShake", "cboReportRate"]) {
+            const box = item(name)
+            const before = box.currentIndex
+            const b = box.mapToItem(null, 0, 0, box.width, box.height)
+            mouseClick(window.contentItem, b.x + b.width / 2, b.y + b.height / 2)
+            tryCompare(box.popup, "opened", true)
+            waitForRendering(window.contentItem)
+            const list = box.popup.background
+            const l = list.mapToItem(null, 0, 0, list.width, list.height)
+            verify(Math.abs(l.width - b.width) < 1, name + "'s list " + l.width + " wide under a box " + b.width + " wide")
+            verify(Math.abs(l.x - b.x) < 1 && (Math.abs(l.y - b.y - b.height) < 1 || Math.abs(l.y + l.height - b.y) < 1),
+                   name + "'s list at " + JSON.stringify(l) + ", its box at " + JSON.stringify(b))
+            verify(l.y >= 0 && l.y + l.height <= window.height, name + "'s list inside the window")
+            compare(smallTexts(box.popup.contentItem, window.pageScale), [], "text below 9 px in " + name)
+            const last = box.count - 1
+            const entry = box.popup.contentItem.itemAtIndex(last)
+            const e = entry.mapToItem(null, 0, 0, entry.width, entry.height)
+            mouseClick(window.contentItem, e.x + e.width / 2, e.y + e.height / 2)
+            TestBoard.settle()
+            compare(box.currentIndex, last, "the last entry of " + name + " hit where it is drawn")
+            tryCompare(box.popup, "visible", false)
+            box.currentIndex = before
+            TestBoard.settle()
+        }
+    }
+
     function test_design_size_and_above_do_not_scale_data() {
         return [
             { tag: "design size", width: 1600, height: 910 },

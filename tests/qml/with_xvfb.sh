@@ -3,6 +3,9 @@
 # Runs a command on an Xvfb display of its own (with OpenGL through Mesa), for the tests that
 # need what the offscreen software renderer does not draw: shader effects such as masks and
 # glows.   with_xvfb.sh COMMAND [ARGS...]
+# ORVANTA_XVFB_SCREENS: the screens, "WxHxD ..." (default one of 1920x1080x24), several making one
+# desktop (Xinerama); ORVANTA_XVFB_WORKAREA: "X,Y,W,H", the desktop's area less its panels, as a
+# window manager announces it (needs xprop).
 # The command also gets a D-Bus session bus of its own: without one, libdbus autolaunches a bus
 # on the display that outlives the test, and tests running side by side would share it.
 set -uo pipefail
@@ -16,7 +19,7 @@ scale=${ORVANTA_TEST_TIME_SCALE:-1}
 # client leaves refuses the clients that connect meanwhile.
 start_xvfb() {
   mkfifo "$work/display"
-  Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset "${screens[@]}" -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
   xvfb=$!
   if read -r -t $((60 * scale)) number <"$work/display" && [[ -n $number ]]; then
     rm -f "$work/display"
@@ -29,6 +32,13 @@ start_xvfb() {
   return 1
 }
 
+screens=()
+read -r -a sizes <<<"${ORVANTA_XVFB_SCREENS:-1920x1080x24}"
+for i in "${!sizes[@]}"; do
+  screens+=(-screen "$i" "${sizes[$i]}")
+done
+[[ ${#sizes[@]} -gt 1 ]] && screens+=(+xinerama)
+
 # Servers starting at the same moment can contend for a display number; one that gives up is
 # replaced by another.
 for attempt in 1 2 3; do
@@ -37,6 +47,10 @@ for attempt in 1 2 3; do
 done
 [[ -n $xvfb ]] || { echo "with_xvfb: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$number"
+if [[ -n ${ORVANTA_XVFB_WORKAREA:-} ]]; then
+  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "$ORVANTA_XVFB_WORKAREA" \
+    || { echo "with_xvfb: cannot announce the work area (is xprop, of x11-utils, installed?)"; exit 1; }
+fi
 unset QT_QPA_PLATFORM QT_QUICK_BACKEND DBUS_SESSION_BUS_ADDRESS
 if command -v dbus-run-session >/dev/null; then
   dbus-run-session -- "$@"
