@@ -36,6 +36,7 @@ Rectangle {
             }
             changedSinceProfile = false
             load()
+            functionArea.showOutcome("")
         })
     }
 
@@ -57,6 +58,7 @@ Rectangle {
 
     function apply() {
         CommandRunner.run("setFavorite", [slot, Protocol.ProfileCommand.Apply])
+        functionArea.showOutcome("")
         changedSinceProfile = false
         getTouchDeepValue()
     }

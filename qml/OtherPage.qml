@@ -87,9 +87,9 @@ Rectangle {
                 changedSinceProfile = false
                 // Slot 1 describes the current configuration, which the restore has replaced.
                 if (Keyboard.delUserFavourite(1))
-                    functionArea.showMessage(qsTr("恢复出厂设置完成"))
+                    functionArea.showOutcome(qsTr("恢复出厂设置完成"))
                 else
-                    functionArea.showMessage(qsTr("恢复出厂设置完成") + "\n" + functionArea.storeNotWritten)
+                    functionArea.showOutcome(qsTr("恢复出厂设置完成") + "\n" + functionArea.storeNotWritten)
             } else {
                 functionArea.showMessage(qsTr("恢复出厂设置错误"))
             }

@@ -82,9 +82,9 @@ Item {
         CommandRunner.run("setRtModeCommand", values, function (ok) {
             const got = Keyboard.lastProgress()
             if (!ok && got.boardGone)
-                functionArea.showMessage(qsTr("键盘已断开：快速触发只设置了 %2 个键中的 %1 个").arg(got.done).arg(got.total))
+                functionArea.showOutcome(qsTr("键盘已断开：快速触发只设置了 %2 个键中的 %1 个").arg(got.done).arg(got.total))
             else
-                functionArea.showMessage(ok ? qsTr("设置成功") : qsTr("设置失败"))
+                functionArea.showOutcome(ok ? qsTr("设置成功") : qsTr("设置失败"))
         })
     }
 

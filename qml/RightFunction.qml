@@ -82,6 +82,25 @@ Item {
         myDialog.open()
     }
 
+    // After a command whose values the host record keeps for later backups (rapid-trigger
+    // sensitivities, lighting, profile slots, factory restore): the board took them, but the
+    // record could not be written, so a backup will not hold them.
+    function recordNote(why) {
+        return qsTr("注意：无法写入主机记录（%1），之后的备份不会包含这些值。").arg(why)
+    }
+
+    // Shows `text`, the outcome of the commands asked for before, once the host record has
+    // taken what they noted, with the note when it could not. An empty `text` shows the note
+    // alone, or nothing.
+    function showOutcome(text) {
+        CommandRunner.run("hostRecordError", [], function (why) {
+            if (why !== "")
+                showMessage(text !== "" ? text + "\n" + recordNote(why) : recordNote(why))
+            else if (text !== "")
+                showMessage(text)
+        })
+    }
+
     // Shown when the profile store cannot be written; the descriptions stay as they were.
     readonly property string storeNotWritten: qsTr("无法写入档案说明文件 UserFavourite.ini")
 

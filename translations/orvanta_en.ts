@@ -1111,6 +1111,10 @@
         <source>无法写入档案说明文件 UserFavourite.ini</source>
         <translation>Cannot write the profile descriptions to UserFavourite.ini</translation>
     </message>
+    <message>
+        <source>注意：无法写入主机记录（%1），之后的备份不会包含这些值。</source>
+        <translation>Note: the host record could not be written (%1); a backup will not hold these values.</translation>
+    </message>
 </context>
 <context>
     <name>SettingValues</name>

@@ -8,8 +8,9 @@
 // the font, the "Keyboard" singleton of com.velmora.keyboard 1.0, UpdateWorkerThread, the
 // key-list type; the "adjustAxoplastWorker" context property) plus the context property "TestBoard"
 // (tests/qml/testboard.h): lines(), frames(), messages(), clear(), setPlugged(), failExchange(),
-// state()/setState(), setKeyMode(), setTravel(), setMultiCodes(); recordMessages() and
-// messages() for the debug output.
+// state()/setState(), setKeyMode(), setTravel(), setMultiCodes(), setStoreWritable(),
+// setHostRecordWritable(); recordMessages() and messages() for the debug
+// output.
 //
 // Environment, read when the engine is made:
 //   ORVANTA_TEST_MODEL       TX11A (default), TX11B, PL33 or NR22A
@@ -131,10 +132,12 @@ public slots:
         });
         // After the board: the constructor's discovery is the start-up's.
         bench->keyboard = std::make_unique<Keyboard>();
-        bench->record = std::make_unique<HostRecord>(bench->flashDir.path());
+        // A folder of its own beside the board's flash file.
+        bench->record = std::make_unique<HostRecord>(bench->flashDir.filePath(QStringLiteral("state")));
         bench->keyboard->setHostRecord(bench->record.get());
         bench->worker = std::make_unique<AdjustAxoplastWorker>();
         bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages);
+        bench->testBoard->setStateFolder(bench->flashDir.filePath(QStringLiteral("state")));
         g_bench = std::move(bench);
 
         engine->rootContext()->setContextProperty(QStringLiteral("adjustAxoplastWorker"), g_bench->worker.get());

@@ -176,6 +176,18 @@ bool TestBoard::setStoreWritable(bool writable)
     return QDir().rmdir(store) && (!QFile::exists(aside) || QFile::rename(aside, store));
 }
 
+bool TestBoard::setHostRecordWritable(bool writable)
+{
+    const QString record = QDir(m_stateFolder).filePath(QStringLiteral("last-set-%1.json").arg(model()));
+    const QString aside = record + QStringLiteral(".aside");
+    if (!writable)
+        return QDir().mkpath(m_stateFolder) && (!QFileInfo(record).isFile() || QFile::rename(record, aside))
+            && QDir().mkpath(record);
+    if (!QFileInfo(record).isDir())
+        return true;
+    return QDir().rmdir(record) && (!QFileInfo(aside).isFile() || QFile::rename(aside, record));
+}
+
 void TestBoard::settle() const
 {
     if (!m_idle)

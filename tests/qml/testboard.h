@@ -54,6 +54,10 @@ public:
     // false: the profile store becomes a folder, the file (if any) put aside; true: the file
     // is back as it was. Returns whether that worked.
     Q_INVOKABLE static bool setStoreWritable(bool writable);
+    // false: the host record's file cannot be written: a folder takes its name (root ignores
+    // a read-only folder), the file put aside; true: the file is back as it was.
+    Q_INVOKABLE bool setHostRecordWritable(bool writable);
+    void setStateFolder(const QString &folder) { m_stateFolder = folder; }
 
     // Board commands run on the command runner's thread. Every call above first waits, with
     // the event loop running, until the runner has ended what it was asked (callbacks
@@ -77,6 +81,7 @@ private:
     QStringList *m_lines;
     QStringList *m_messages;
     std::function<bool()> m_idle;
+    QString m_stateFolder;
     bool m_waitsBeforeInput = true;
     std::atomic<bool> m_realPauses{false};   // read on the runner's thread
 };
