@@ -58,7 +58,7 @@ Rectangle {
     function apply() {
         CommandRunner.run("setFavorite", [slot, Protocol.ProfileCommand.Apply])
         changedSinceProfile = false
-        getTouchDeepValue()
+        readKeysAgain()
     }
 
     function load() {

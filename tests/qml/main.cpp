@@ -59,6 +59,7 @@ struct Bench
     std::unique_ptr<HostRecord> record;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<AdjustAxoplastWorker> worker;
+    std::unique_ptr<FakeUdevMonitor> monitor;
     std::unique_ptr<TestBoard> testBoard;
     QStringList lines;
     QStringList messages;
@@ -116,6 +117,7 @@ public slots:
         const QString model = qEnvironmentVariable("ORVANTA_TEST_MODEL", QStringLiteral("TX11A"));
         device::setSleeper({});
         UsbAccess::setCurrent(nullptr);
+        DeviceMonitor::setCurrent(nullptr);
         g_bench.reset();
 
         auto bench = std::make_unique<Bench>();
@@ -134,7 +136,10 @@ public slots:
         bench->record = std::make_unique<HostRecord>(bench->flashDir.path());
         bench->keyboard->setHostRecord(bench->record.get());
         bench->worker = std::make_unique<AdjustAxoplastWorker>();
-        bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages);
+        bench->monitor = std::make_unique<FakeUdevMonitor>();
+        bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages,
+                                                       bench->monitor.get());
+        DeviceMonitor::setCurrent(bench->monitor.get());
         g_bench = std::move(bench);
 
         engine->rootContext()->setContextProperty(QStringLiteral("adjustAxoplastWorker"), g_bench->worker.get());
@@ -151,6 +156,7 @@ public slots:
         // The engine is gone by now; nothing may reach the board or the trace any more.
         device::setSleeper({});
         UsbAccess::setCurrent(nullptr);
+        DeviceMonitor::setCurrent(nullptr);
     }
 };
 

@@ -27,8 +27,9 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 } // namespace
 
-TestBoard::TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent)
-    : QObject(parent), m_board(board), m_lines(lines), m_messages(messages)
+TestBoard::TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, FakeUdevMonitor *monitor,
+                     QObject *parent)
+    : QObject(parent), m_board(board), m_lines(lines), m_messages(messages), m_monitor(monitor)
 {
     g_messages = m_messages;
 }
@@ -189,4 +190,18 @@ void TestBoard::settle() const
 void TestBoard::pullCable()
 {
     SimulatedBoard(m_board->model(), m_board->flashPath()).setPlugged(false);
+}
+
+void TestBoard::udevEvent(const QString &action, const QString &subsystem, const QString &hidId)
+{
+    m_monitor->send(action.toUtf8(), subsystem.toUtf8(), hidId.toUtf8());
+}
+
+void TestBoard::setWatchesCable(bool on)
+{
+    if (on == watchesCable())
+        return;
+    m_cable.reset(on ? new CableMonitor(m_board->flashPath()) : nullptr);
+    if (m_cable)
+        connect(m_cable.get(), &DeviceMonitor::devicesChanged, m_monitor, &DeviceMonitor::devicesChanged);
 }

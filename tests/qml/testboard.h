@@ -4,19 +4,23 @@
 // the board's flash contents, and its faults. Exposed to every test as the context property
 // "TestBoard".
 
+#include "device/simulator/cablemonitor.h"
 #include "device/simulator/simulatedboard.h"
+#include "tests/support/fakeudevmonitor.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class TestBoard : public QObject
 {
     Q_OBJECT
 public:
-    TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent = nullptr);
+    TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, FakeUdevMonitor *monitor,
+              QObject *parent = nullptr);
     ~TestBoard() override;
 
     // Every trace line since the last clear(), with "pause N" for each pause between frames.
@@ -70,6 +74,14 @@ public:
     void setRealPauses(bool on) { m_realPauses = on; }
     // The cable pulled from outside, as orvanta-board pulls it, without waiting for a command.
     Q_INVOKABLE void pullCable();
+    // The window's DeviceMonitor is a fake udev monitor: udevEvent() sends it an event as udev
+    // would ("add", "hidraw", "0003:00000F39:00000D68"). With watchesCable the simulated
+    // board's cable is watched too, as the program watches it (off by default: most tests
+    // pull the cable only to fail a command).
+    Q_INVOKABLE void udevEvent(const QString &action, const QString &subsystem, const QString &hidId = QString());
+    Q_PROPERTY(bool watchesCable READ watchesCable WRITE setWatchesCable)
+    bool watchesCable() const { return m_cable != nullptr; }
+    void setWatchesCable(bool on);
     void setIdle(std::function<bool()> idle) { m_idle = std::move(idle); }
 
 private:
@@ -77,6 +89,8 @@ private:
     QStringList *m_lines;
     QStringList *m_messages;
     std::function<bool()> m_idle;
+    FakeUdevMonitor *m_monitor;
+    std::unique_ptr<CableMonitor> m_cable;
     bool m_waitsBeforeInput = true;
     std::atomic<bool> m_realPauses{false};   // read on the runner's thread
 };
