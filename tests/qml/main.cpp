@@ -139,6 +139,7 @@ public slots:
         bench->monitor = std::make_unique<FakeUdevMonitor>();
         bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages,
                                                        bench->monitor.get());
+        bench->testBoard->setHostRecord(bench->record.get());
         DeviceMonitor::setCurrent(bench->monitor.get());
         g_bench = std::move(bench);
 

@@ -4,6 +4,7 @@
 // the board's flash contents, and its faults. Exposed to every test as the context property
 // "TestBoard".
 
+#include "device/hostrecord.h"
 #include "device/simulator/cablemonitor.h"
 #include "device/simulator/simulatedboard.h"
 #include "tests/support/fakeudevmonitor.h"
@@ -80,6 +81,11 @@ public:
     // pull the cable only to fail a command).
     Q_INVOKABLE void udevEvent(const QString &action, const QString &subsystem, const QString &hidId = QString());
     Q_PROPERTY(bool watchesCable READ watchesCable WRITE setWatchesCable)
+    // The host record of what this computer set: lighting {effect, colour "r,g,b", brightness
+    // 0-6, speed 0-2}, each member optional, written as the record's own note would; an empty
+    // map leaves no record of this model at all.
+    Q_INVOKABLE bool setRecordedLighting(const QVariantMap &lighting);
+    void setHostRecord(const HostRecord *record) { m_record = record; }
     bool watchesCable() const { return m_cable != nullptr; }
     void setWatchesCable(bool on);
     void setIdle(std::function<bool()> idle) { m_idle = std::move(idle); }
@@ -90,6 +96,7 @@ private:
     QStringList *m_messages;
     std::function<bool()> m_idle;
     FakeUdevMonitor *m_monitor;
+    const HostRecord *m_record = nullptr;
     std::unique_ptr<CableMonitor> m_cable;
     bool m_waitsBeforeInput = true;
     std::atomic<bool> m_realPauses{false};   // read on the runner's thread

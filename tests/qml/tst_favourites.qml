@@ -218,11 +218,12 @@ FunctionTestCase {
     function test_apply_switches_slot_and_reads_travels() {
         openFavourites()
         const summary = perform(1)
-        boardWith((s, state) => { state.profiles[3].travels[4] = 120 })
+        boardWith((s, state) => { state.profiles[3].travels[4] = 120; state.profiles[3].keyModes[6] = 4 })
         TestBoard.clear()
         click("btnApply4")
-        compare(TestBoard.frames(), ["65 04 12", "67"])
+        compare(TestBoard.frames(), ["65 04 12", "67", "66"])
         compare(buttons[4].touchValue, "1.20", "the key view shows slot 4's travels, read again")
+        compare(Keyboard.usKeyList[6].keyMode, 4, "and its key modes")
         compare(perform(1), summary, "slot 1 keeps the summary from when the tab was opened")
     }
 
@@ -250,10 +251,10 @@ FunctionTestCase {
 
         click("btnApply2")
         answer("applyConfirm")
-        compare(TestBoard.frames(), ["65 02 12", "67"])
+        compare(TestBoard.frames(), ["65 02 12", "67", "66"])
         TestBoard.clear()
         click("btnApply3")
-        compare(TestBoard.frames(), ["65 03 12", "67"], "no change since: at once")
+        compare(TestBoard.frames(), ["65 03 12", "67", "66"], "no change since: at once")
         verify(!confirmation().visible)
     }
 
@@ -264,7 +265,7 @@ FunctionTestCase {
         TestBoard.clear()
         click("btnApply2")
         verify(!confirmation().visible)
-        compare(TestBoard.frames(), ["65 02 12", "67"])
+        compare(TestBoard.frames(), ["65 02 12", "67", "66"])
     }
 
     function test_hover_border_takes_the_accent_colour() {

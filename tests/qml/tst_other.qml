@@ -194,14 +194,14 @@ FunctionTestCase {
         verify(TestBoard.frames().every(f => f !== "55" && !f.startsWith("80") && !f.startsWith("65")), "the backup only reads")
         TestBoard.clear()
         answer("factoryRestore")
-        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
         compare(message(), "恢复出厂设置完成")
     }
 
     function test_factory_restore_empties_only_slot_1() {
         storeFourSlots()
         factoryRestore()
-        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
         compare(message(), "恢复出厂设置完成")
         const slot1 = Keyboard.getUserFavourite(1)
         compare([slot1.perform, slot1.adv], ["未设定", "未设定"])
@@ -212,6 +212,21 @@ FunctionTestCase {
     }
 
     // The board is restored, but slot 1's description cannot be emptied: the dialog says both.
+    // Afterwards the key view shows what the board holds: travels and modes read again.
+    function test_factory_restore_reads_the_keys_again() {
+        TestBoard.setTravel(5, 150)
+        TestBoard.setKeyMode(5, 4)
+        click("tabOther")
+        compare(buttons[5].touchValue, "1.50")
+        TestBoard.clear()
+        factoryRestore()
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
+        const restored = TestBoard.state().current
+        verify(restored.keyModes[5] !== 4 && restored.travels[5] !== 150, "the restore changed key 5")
+        compare(buttons[5].touchValue, (restored.travels[5] / 100).toFixed(2))
+        compare(Keyboard.usKeyList[5].keyMode, restored.keyModes[5])
+    }
+
     function test_factory_restore_with_a_store_that_cannot_be_written() {
         storeFourSlots()
         verify(TestBoard.setStoreWritable(false))
@@ -220,7 +235,7 @@ FunctionTestCase {
         } finally {
             verify(TestBoard.setStoreWritable(true))
         }
-        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
         compare(message(), "恢复出厂设置完成\n无法写入档案说明文件 UserFavourite.ini")
         for (let n = 1; n <= 4; ++n)
             compare(Keyboard.getUserFavourite(n).perform, "<b>perform " + n + "</b>")
