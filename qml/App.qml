@@ -66,6 +66,9 @@ Window {
 
     // The board the main page showed, once it has gone; the boot page says it was disconnected.
     property string disconnectedBoard: ""
+    // The board the main page shows. Not Keyboard.mode, which any look empties while the board
+    // is away for a moment (an update's restart).
+    property string shownBoard: ""
     // A board came or went while the window could not act on it yet.
     property bool boardCheckPending: false
 
@@ -84,7 +87,7 @@ Window {
             page.refresh()
             return
         }
-        const shown = Keyboard.mode
+        const shown = shownBoard
         if (Keyboard.getCurrentKeyboard() && Keyboard.mode === shown)
             return
         if (Keyboard.mode !== "" && BoardAccess.openProblem() === "") {
@@ -99,11 +102,13 @@ Window {
 
     // The main page of the board found (its key list first).
     function showMainPage(mode) {
+        console.log(Diagnostics.ui, "board found:", mode)
         readAheadMainPage(mode)
         createKeysFor(mode)
         if (mode === "NR22A" && currentPage === bootPage)
             MySkin.theme = "blue"
         disconnectedBoard = ""
+        shownBoard = mode
         currentFun = MyFun.Fun.BacklitConfig
         currentPage = null
         currentPage = mainPage
@@ -175,6 +180,7 @@ Window {
         if (mode !== "" && BoardAccess.openProblem() === "") {
             readAheadMainPage(mode)
             createKeysFor(mode)
+            shownBoard = mode
             currentPage = mainPage
         } else {
             currentPage = bootPage

@@ -299,9 +299,12 @@ FunctionTestCase {
     }
 
     // The page reads Keyboard.pid for the update while the board is away (here the flasher
-    // flashes a board of its own); once the board is back, commands reach it again.
+    // flashes a board of its own); once the board is back, commands reach it again. With the
+    // cable watched, the board away during the update is not taken for a disconnection: it is
+    // back by the time the update and its outcome are over.
     function test_update_while_the_board_is_away_keeps_it() {
         const model = TestBoard.model()
+        TestBoard.watchesCable = true
         TestBoard.setPlugged(false)
         try {
             updateWith(model + "-" + sampleVersion + ".bin")
@@ -309,6 +312,8 @@ FunctionTestCase {
             TestBoard.setPlugged(true)
         }
         tryCompare(item("myDialog"), "visible", true, 8000)
+        verify(findChild(window.contentItem, "mainPage") === page, "the same main page")
+        TestBoard.watchesCable = false
         // The flasher flashed a board of its own: the attached one still reports its version.
         compare(message(), "固件更新成功\n现在的版本：" + freshState.version, "the identifier of the board found before")
         closeDialog()
