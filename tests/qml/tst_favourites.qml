@@ -215,6 +215,28 @@ FunctionTestCase {
         }
     }
 
+    // Nothing from a read that failed: slot 1's blocks stay empty rather than list every key at
+    // the travel it had before (or at 0.00), until the board answers again.
+    function test_summary_not_filled_from_a_failed_read_data() {
+        return [
+            { tag: "travels", nth: 1, frames: ["67", "66"] },
+            { tag: "key modes", nth: 2, frames: ["67", "66"] },
+            { tag: "a binding", nth: 3, mode: 3, frames: ["67", "66", "68"] },
+        ]
+    }
+
+    function test_summary_not_filled_from_a_failed_read(data) {
+        if (data.mode)
+            TestBoard.setKeyMode(16, data.mode)
+        TestBoard.clear()
+        TestBoard.failExchange(data.nth)
+        openFavourites()
+        compare(TestBoard.frames(), data.frames.map(f => f === "68" ? "68 " + scan(16) : f))
+        compare([perform(1), adv(1)], ["", ""])
+        openFavourites()
+        verify(perform(1) !== "" && adv(1) !== "", "filled once the board answers")
+    }
+
     function test_apply_switches_slot_and_reads_travels() {
         openFavourites()
         const summary = perform(1)
