@@ -70,11 +70,15 @@ FunctionTestCase {
         TestBoard.setPlugged(false)
         TestBoard.udevEvent("remove", "hidraw")
         waitForBootPage()
+        TestBoard.setKeyMode(7, 4)
+        TestBoard.setKeyMode(8, 3)
         TestBoard.clear()
         TestBoard.setPlugged(true)
         TestBoard.udevEvent("add", "hidraw", hidId)
         waitForMainPage()
         compare(TestBoard.lines()[0], "find -> " + Keyboard.pid + " " + TestBoard.model(), "a look, as 刷新 makes")
+        // The keys' modes as the board reports them, from the start of the page.
+        compare([Keyboard.usKeyList[6].keyMode, Keyboard.usKeyList[7].keyMode, Keyboard.usKeyList[8].keyMode], [1, 4, 3])
     }
 
     function test_events_of_other_devices_change_nothing_data() {
