@@ -458,7 +458,7 @@ class Scenario:
         # A fresh board: what a factory restore must bring back.
         self.fresh = self.board()
         self.step("no board: the boot page", self.no_board)
-        self.step("plug in and 刷新", self.plug_and_refresh)
+        self.step("plug in: the main page without 刷新", self.plug_and_refresh)
         self.step("performance tab: two keys at two travels, 设置", self.travels)
         self.step("rapid trigger on two keys", self.rapid_trigger)
         self.step("multi-code binding downloaded, shown again", self.multi_code)
@@ -705,8 +705,8 @@ class Scenario:
         self.wait_idle()
         lines = self.new_lines()
         if lines[:3] != ["open 0f39 0d68", "xfer 65 02 12 -> ok 2 00 00", "close"] \
-                or not lines[4].startswith("xfer 67 ") or len(lines) != 6:
-            raise StepFailed("apply slot 2: expected the slot frame, then the travels read; got %s" % lines)
+                or not lines[4].startswith("xfer 67 ") or not lines[7].startswith("xfer 66 ") or len(lines) != 9:
+            raise StepFailed("apply slot 2: expected the slot frame, then the travels and modes read; got %s" % lines)
         if self.board()["activeProfile"] != 2:
             raise StepFailed("the board's active slot is %s, not 2" % self.board()["activeProfile"])
 
@@ -847,8 +847,12 @@ class Scenario:
         self.wait_frames("the factory-restore frame", r"^xfer 80 ")
         self.wait_idle()
         self.wait_message("the restore result")
-        self.expect_lines("factory restore", [
-            "open 0f39 0d68", "xfer 65 01 13 -> ok 2 00 00", "xfer 80 5a a5 -> ok 2 00 00", "close"])
+        fresh = self.fresh["current"]
+        self.expect_lines("factory restore, then the keys read again", [
+            "open 0f39 0d68", "xfer 65 01 13 -> ok 2 00 00", "xfer 80 5a a5 -> ok 2 00 00", "close",
+            "open 0f39 0d68", "xfer 67 -> ok 138 00 00 " + " ".join("%02x %02x" % divmod(t, 256) for t in fresh["travels"]),
+            "close",
+            "open 0f39 0d68", "xfer 66 -> ok 70 00 00 " + " ".join("%02x" % m for m in fresh["keyModes"]), "close"])
         self.close_message()
         board = self.board()
         if board["current"] != self.fresh["current"]:
@@ -1029,6 +1033,9 @@ class Scenario:
         self.press("Return")
         self.wait_frames("the restored travels", r"^xfer 57 ")
         self.wait_idle()
+        reads = [l.split(" -> ")[0] for l in self.new_lines() if l.startswith("xfer ")][-2:]
+        if reads != ["xfer 67", "xfer 66"]:
+            raise StepFailed("the keys were not read again after the restore: %s" % reads)
         # The result carries notes, so the dialog is taller than the others and its OK lower:
         # Escape closes it.
         panel = lambda: self.pixels([MESSAGE_PANEL])[0] == MESSAGE_COLOUR
