@@ -65,7 +65,7 @@ Rectangle {
         id: disconnected
         objectName: "disconnected"
         anchors.top: connectText.bottom
-        anchors.topMargin: 20
+        anchors.topMargin: visible ? 20 : 0
         anchors.horizontalCenter: parent.horizontalCenter
         visible: disconnectedBoard !== ""
         height: visible ? implicitHeight : 0
