@@ -9,6 +9,9 @@
 #include "device/transport/udevevent.h"
 #include "tests/support/boardfixture.h"
 #include "tests/support/fakeudevmonitor.h"
+#ifdef ORVANTA_HAVE_UDEV
+#include "device/transport/udevmonitor.h"
+#endif
 #include "workers/commandrunner.h"
 
 #include <QCoreApplication>
@@ -59,6 +62,19 @@ TEST(UdevEvents, OnlyHidrawNodesThatMayBeABoard)
     fake.send("remove", "hidraw");
     EXPECT_EQ(spy.count(), 1);
 }
+
+#ifdef ORVANTA_HAVE_UDEV
+// This machine has no hidraw devices to plug: the monitor reaches udev's socket (or says it
+// cannot) and reports nothing by itself.
+TEST(UdevMonitor, WatchesWithoutReportingAnythingUnasked)
+{
+    UdevMonitor monitor;
+    QSignalSpy spy(&monitor, &DeviceMonitor::devicesChanged);
+    EXPECT_FALSE(monitor.pollsOnBootPage());
+    spy.wait(200);
+    EXPECT_EQ(spy.count(), 0);
+}
+#endif
 
 // Waits with the event loop running for the spy to reach count.
 bool waitFor(QSignalSpy &spy, int count, int ms = 2000)
