@@ -11,6 +11,11 @@
 #endif
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
+#include "device/simulator/cablemonitor.h"
+#include "device/transport/devicemonitor.h"
+#ifdef ORVANTA_HAVE_UDEV
+#include "device/transport/udevmonitor.h"
+#endif
 #include "device/protocol/logging.h"
 #include "workers/adjustaxoplastworker.h"
 
@@ -64,6 +69,20 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORVANTA_APP_ID));
     chooseRenderer();
+
+    // Boards coming and going: the simulated board's cable, udev on Linux; on Windows the boot
+    // page looks once a second.
+    std::unique_ptr<DeviceMonitor> monitor;
+    if (!options.board.simulatedModel.isEmpty())
+        monitor = std::make_unique<CableMonitor>(backend.flashPath());
+#ifdef ORVANTA_HAVE_UDEV
+    else
+        monitor = std::make_unique<UdevMonitor>();
+#elif defined(Q_OS_WIN)
+    else
+        monitor = std::make_unique<DeviceMonitor>(true);
+#endif
+    DeviceMonitor::setCurrent(monitor.get());
 
     auto keyboard = std::make_unique<Keyboard>();
     // Sensitivities and lighting the board accepted are noted for backups (orvanta-ctl).
@@ -120,6 +139,8 @@ int main(int argc, char *argv[])
     engine.reset();
     translator.reset();
     keyboard.reset();
+    DeviceMonitor::setCurrent(nullptr);
+    monitor.reset();
     app.reset();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "app/settingtables.h"
 #include "device/backup/backupservice.h"
 #include "device/transport/boardaccess.h"
+#include "device/transport/devicemonitor.h"
 #include "device/keyboard.h"
 #include "device/protocol/logging.h"
 #include "workers/commandrunner.h"
@@ -63,6 +64,13 @@ std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, L
     qmlRegisterSingletonType<CommandRunner>("com.velmora.keyboard", 1, 0, "CommandRunner",
                                             [keyboard](QQmlEngine *engine, QJSEngine *) -> QObject * {
                                                 return new CommandRunner(keyboard(), engine);
+                                            });
+    // Tells the window when a board may have come or gone; the program (or the test) chose it.
+    qmlRegisterSingletonType<DeviceMonitor>("com.velmora.keyboard", 1, 0, "DeviceMonitor",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                DeviceMonitor *monitor = DeviceMonitor::current();
+                                                QQmlEngine::setObjectOwnership(monitor, QQmlEngine::CppOwnership);
+                                                return monitor;
                                             });
     qmlRegisterSingletonType<BoardAccess>("com.velmora.keyboard", 1, 0, "BoardAccess",
                                           [](QQmlEngine *, QJSEngine *) -> QObject * { return new BoardAccess; });

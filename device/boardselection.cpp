@@ -65,6 +65,7 @@ BoardBackend::BoardBackend(const BoardSelection &s, const RealBoards &realBoards
         const QString path = s.flashPath.isEmpty() ? SimulatedBoard::defaultFlashPath(s.simulatedModel) : s.flashPath;
         qCDebug(lcUsb).noquote() << "USB backend: simulated" << s.simulatedModel << QDir::toNativeSeparators(path);
         m_board = std::make_unique<SimulatedBoard>(s.simulatedModel, path);
+        m_flashPath = path;
     }
     m_top = m_board ? m_board.get() : UsbAccess::none();
     if (!s.tracePath.isEmpty()) {

@@ -35,11 +35,14 @@ public:
     BoardBackend(const BoardSelection &selection, const RealBoards &realBoards);
     ~BoardBackend();
     UsbAccess *access() const { return m_top; }
+    // The simulated board's flash file; empty for real boards.
+    QString flashPath() const { return m_flashPath; }
 
 private:
     std::unique_ptr<UsbAccess> m_board;
     std::unique_ptr<UsbAccess> m_trace;
     UsbAccess *m_top = nullptr;
+    QString m_flashPath;
 };
 
 class VendorUsbAccess;

@@ -6,6 +6,7 @@
 #include "device/protocol/logging.h"
 #include "device/protocol/models.h"
 #include "device/transport/pause.h"
+#include "device/protocol/settingvalues.h"
 #include "keys/layouts.h"
 
 
@@ -81,8 +82,59 @@ bool Keyboard::getCurrentKeyboard()
 void Keyboard::appendKeys(int count)
 {
     // No parent and never deleted: QML holds plain pointers to them until the process ends.
-    for (int i = 0; i < count; ++i)
-        m_usKeyList.append(new SingleKey);
+    // Keys released with a board come back blank.
+    for (int i = 0; i < count; ++i) {
+        if (m_releasedKeys.isEmpty()) {
+            m_usKeyList.append(new SingleKey);
+            continue;
+        }
+        SingleKey *key = m_releasedKeys.takeFirst();
+        const SingleKey blank;
+        key->setIndex(blank.index());
+        key->setSlot(blank.slot());
+        key->setScanCode(blank.scanCode());
+        key->setDeep(blank.deep());
+        key->setRtDownDeep(blank.rtDownDeep());
+        key->setRtUpDeep(blank.rtUpDeep());
+        key->setLegend(blank.legend());
+        key->setAllowMacro(blank.allowMacro());
+        key->setAllowTouchConfig(blank.allowTouchConfig());
+        key->setKeyMode(blank.keyMode());
+        m_usKeyList.append(key);
+    }
+}
+
+void Keyboard::releaseKeys()
+{
+    m_releasedKeys.append(m_usKeyList);
+    m_usKeyList.clear();
+}
+
+void Keyboard::setLastReadOk(bool ok)
+{
+    if (m_lastReadOk == ok)
+        return;
+    m_lastReadOk = ok;
+    emit lastReadOkChanged();
+}
+
+QVariantMap Keyboard::recordedLighting() const
+{
+    QVariantMap out;
+    const models::BoardModel *model = models::byName(m_mode);
+    if (!m_record || !model || !model->lighting)
+        return out;
+    const HostRecord::Lighting l = m_record->load(m_mode).lighting;
+    if (l.effect)
+        out.insert(QStringLiteral("effect"), int(*l.effect));
+    if (l.colour)
+        out.insert(QStringLiteral("colour"),
+                   QStringLiteral("%1,%2,%3").arg((*l.colour)[0]).arg((*l.colour)[1]).arg((*l.colour)[2]));
+    if (l.brightness)
+        out.insert(QStringLiteral("brightness"), int(*l.brightness) - settingvalues::kBrightnessBase);
+    if (l.speed)
+        out.insert(QStringLiteral("speed"), settingvalues::speedPosition(*l.speed));
+    return out;
 }
 
 namespace {
@@ -226,7 +278,7 @@ bool Keyboard::KeyValues::operator==(const KeyValues &o) const
 
 Keyboard::Snapshot Keyboard::snapshot() const
 {
-    Snapshot out{m_pid, m_mode, m_firmwareUpdateError, m_progress, {}};
+    Snapshot out{m_pid, m_mode, m_firmwareUpdateError, m_progress, m_lastReadOk, {}};
     out.keys.reserve(size_t(m_usKeyList.size()));
     for (const SingleKey *k : m_usKeyList)
         out.keys.push_back({k->index(), k->slot(), k->scanCode(), k->deep(), k->rtDownDeep(), k->rtUpDeep(),
@@ -256,6 +308,7 @@ void Keyboard::restore(const Snapshot &state)
     m_mode = state.mode;
     m_firmwareUpdateError = state.firmwareUpdateError;
     m_progress = state.progress;
+    m_lastReadOk = state.lastReadOk;
     if (m_usKeyList.size() < int(state.keys.size()))
         appendKeys(int(state.keys.size()) - m_usKeyList.size());
     while (m_usKeyList.size() > int(state.keys.size()))
@@ -272,6 +325,7 @@ void Keyboard::applyChanges(const Snapshot &before, const Snapshot &after)
         setMode(after.mode);
     m_firmwareUpdateError = after.firmwareUpdateError;
     m_progress = after.progress;
+    setLastReadOk(after.lastReadOk);
     // Commands write only the values the board reports.
     for (size_t i = 0; i < after.keys.size() && i < before.keys.size() && int(i) < m_usKeyList.size(); ++i) {
         const KeyValues &a = after.keys[i], &b = before.keys[i];

@@ -24,6 +24,9 @@ class Keyboard : public KeyCodes
     Q_PROPERTY(QList<SingleKey*> usKeyList READ usKeyList WRITE setUsKeyList NOTIFY usKeyListChanged)
     Q_PROPERTY(int pid READ pid WRITE setPid NOTIFY pidChanged)
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
+    // Whether the last read of the keys (travels, modes, the summary) got the board's answer
+    // in full; a page fills nothing from a read that failed.
+    Q_PROPERTY(bool lastReadOk READ lastReadOk NOTIFY lastReadOkChanged)
 
 public:
     explicit Keyboard(QObject *parent = nullptr);
@@ -44,6 +47,15 @@ public:
 
     Q_INVOKABLE void createPL33Keys();
     Q_INVOKABLE void createNR22AKeys();
+    // The board went away: the key list empties before a layout is built for the board found
+    // next. Its key objects live on (QML may still hold them) and the next build takes them
+    // again, blank.
+    Q_INVOKABLE void releaseKeys();
+    bool lastReadOk() const { return m_lastReadOk; }
+    // What this computer last set this model's lighting to, as the host record holds it:
+    // {effect, colour "r,g,b", brightness 0-6, speed position 0-2}, each member only when
+    // recorded; empty without a record or a model with lighting.
+    Q_INVOKABLE QVariantMap recordedLighting() const;
     Q_INVOKABLE bool getCurrentKeyboard();
     Q_INVOKABLE bool triggleDepthCommand();
     Q_INVOKABLE bool multiCodeCommand(QVariantMap map);
@@ -118,6 +130,7 @@ public:
         QString mode;
         QString firmwareUpdateError;
         Progress progress;
+        bool lastReadOk = true;
         std::vector<KeyValues> keys;
     };
     Snapshot snapshot() const;
@@ -138,9 +151,11 @@ signals:
     void pidChanged();
     void usKeyListChanged();
     void modeChanged();
+    void lastReadOkChanged();
 
 private:
     void appendKeys(int count);
+    void setLastReadOk(bool ok);
     // One-frame command in its own open-exchange-close cycle; reply bytes go to *reply when given.
     bool sendOne(const QByteArray &frame, QByteArray *reply = nullptr);
     QByteArray keyModeFrame(uchar mode, bool keepMultiCode) const;
@@ -154,6 +169,8 @@ private:
     int m_pid = 0;
     QString m_firmwareUpdateError;
     QList<SingleKey*> m_usKeyList;
+    QList<SingleKey*> m_releasedKeys;
+    bool m_lastReadOk = true;
     const HostRecord *m_record = nullptr;
     Progress m_progress;
     ProgressSink m_progressSink;

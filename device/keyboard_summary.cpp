@@ -35,12 +35,14 @@ QVariantList Keyboard::getConfigurationInfo()
 
     // The board stays open across the per-key reads below, which open and close by themselves.
     CommandCycle cycle(m_pid);
-    if (cycle.exchange(QByteArray(1, char(protocol::Op::ReadKeyModes)))) {
+    bool complete = cycle.exchange(QByteArray(1, char(protocol::Op::ReadKeyModes)));
+    if (complete) {
         const int length = cycle.replyLength();
         for (int i = 0; 2 + i < length && i < m_usKeyList.size(); ++i) {
             if (cycle.at(2 + i) != 3)
                 continue;
             const QVariantList names = getMultiCodeValue(i);
+            complete = complete && !names.isEmpty();
             QString text;
             for (int j = 0; j < names.size() && j < kListedPositions; ++j) {
                 const QString name = names[j].toString();
@@ -51,5 +53,7 @@ QVariantList Keyboard::getConfigurationInfo()
             summary.insert(m_usKeyList[i]->legend(), text);
         }
     }
+    // The summary is built as before whatever failed; the window fills nothing from it then.
+    setLastReadOk(complete);
     return {summary};
 }

@@ -125,7 +125,9 @@ bool Keyboard::shakeCommand()
 void Keyboard::getKeyDepthValue()
 {
     CommandCycle cycle(m_pid);
-    if (!cycle.exchange(QByteArray(1, char(protocol::Op::ReadTravels))))
+    const bool ok = cycle.exchange(QByteArray(1, char(protocol::Op::ReadTravels)));
+    setLastReadOk(ok);
+    if (!ok)
         return;
     const int length = cycle.replyLength();
     qCDebug(lcUsb) << "len:" << length;
@@ -139,7 +141,9 @@ void Keyboard::getKeyDepthValue()
 void Keyboard::getPressKeyModel()
 {
     QByteArray reply;
-    if (!sendOne(QByteArray(1, char(protocol::Op::ReadKeyModes)), &reply))
+    const bool ok = sendOne(QByteArray(1, char(protocol::Op::ReadKeyModes)), &reply);
+    setLastReadOk(ok);
+    if (!ok)
         return;
     for (int i = 0; i < m_usKeyList.size() && 2 + i < reply.size(); ++i)
         m_usKeyList[i]->setKeyMode(uchar(reply[2 + i]));

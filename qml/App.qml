@@ -48,6 +48,8 @@ Window {
 
     // Builds the key list of the model found; the main page's key view relies on it existing.
     function createKeysFor(mode) {
+        // A board attached again, or another one, gets a key list of its own.
+        Keyboard.releaseKeys()
         if (mode === "PL33" || mode === "TX11A" || mode === "TX11B")
             Keyboard.createPL33Keys()
         else if (mode === "NR22A")
@@ -64,6 +66,86 @@ Window {
     ScreenArea {
         id: windowScreen
         window: myWindow
+    }
+
+    // The board the main page showed, once it has gone; the boot page says it was disconnected.
+    property string disconnectedBoard: ""
+    // The board the main page shows. Not Keyboard.mode, which any look empties while the board
+    // is away for a moment (an update's restart).
+    property string shownBoard: ""
+    // A board came or went while the window could not act on it yet.
+    property bool boardCheckPending: false
+
+    // Boards coming and going (DeviceMonitor): the boot page goes to the main page when a
+    // supported board appears, as "刷新" would; the main page goes back to the boot page when
+    // its board has gone. Neither while a command runs, nor while the main page holds the
+    // change back (a message on screen, such as the outcome of a command the cable ended, is
+    // read first): the look is made once that is over.
+    function checkBoard() {
+        boardCheckPending = true
+        const page = myLoader.item
+        if (!page || CommandRunner.busy || page.holdsBoardChange)
+            return
+        boardCheckPending = false
+        if (page.objectName === "bootPage") {
+            page.refresh()
+            return
+        }
+        const shown = shownBoard
+        if (Keyboard.getCurrentKeyboard() && Keyboard.mode === shown)
+            return
+        if (Keyboard.mode !== "" && BoardAccess.openProblem() === "") {
+            // Another board in its place: its own main page.
+            showMainPage(Keyboard.mode)
+            return
+        }
+        console.log(Diagnostics.ui, "board gone:", shown)
+        disconnectedBoard = shown
+        currentPage = bootPage
+    }
+
+    // The main page of the board found (its key list first).
+    function showMainPage(mode) {
+        console.log(Diagnostics.ui, "board found:", mode)
+        readAheadMainPage(mode)
+        createKeysFor(mode)
+        if (mode === "NR22A" && currentPage === bootPage)
+            MySkin.theme = "blue"
+        disconnectedBoard = ""
+        shownBoard = mode
+        currentFun = MyFun.Fun.BacklitConfig
+        currentPage = null
+        currentPage = mainPage
+    }
+
+    Connections {
+        target: DeviceMonitor
+
+        function onDevicesChanged() {
+            myWindow.checkBoard()
+        }
+    }
+
+    Connections {
+        target: CommandRunner
+        enabled: myWindow.boardCheckPending
+
+        // Out of the runner's own call: the look may replace the page.
+        function onBusyChanged() {
+            if (!CommandRunner.busy)
+                Qt.callLater(myWindow.checkBoard)
+        }
+    }
+
+    Connections {
+        target: myLoader.item
+        enabled: myWindow.boardCheckPending
+        ignoreUnknownSignals: true
+
+        function onHoldsBoardChangeChanged() {
+            if (!myLoader.item.holdsBoardChange)
+                Qt.callLater(myWindow.checkBoard)
+        }
     }
 
     Loader {
@@ -102,6 +184,7 @@ Window {
         if (mode !== "" && BoardAccess.openProblem() === "") {
             readAheadMainPage(mode)
             createKeysFor(mode)
+            shownBoard = mode
             currentPage = mainPage
         } else {
             currentPage = bootPage

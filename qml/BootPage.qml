@@ -2,7 +2,8 @@
 import QtQuick 2.15
 import com.velmora.keyboard 1.0
 
-// Shown while no board is found; "刷新" looks again.
+// Shown while no board is found; "刷新" looks again, and so does a board's arrival (or, where
+// nothing reports arrivals, a look once a second).
 Rectangle {
     id: boot
     objectName: "bootPage"
@@ -16,12 +17,15 @@ Rectangle {
         openProblem.text = BoardAccess.openProblem()
         if (!Keyboard.getCurrentKeyboard() || openProblem.text !== "")
             return
-        const mode = Keyboard.mode
-        readAheadMainPage(mode)
-        createKeysFor(mode)
-        if (mode === "NR22A")
-            MySkin.theme = "blue"
-        currentPage = mainPage
+        showMainPage(Keyboard.mode)
+    }
+
+    Timer {
+        objectName: "lookForBoard"
+        interval: 1000
+        repeat: true
+        running: DeviceMonitor.pollsOnBootPage
+        onTriggered: boot.refresh()
     }
 
     MyButton {
@@ -56,11 +60,28 @@ Rectangle {
         font.family: "微软雅黑"
     }
 
+    // The board the main page showed, gone.
+    Text {
+        id: disconnected
+        objectName: "disconnected"
+        anchors.top: connectText.bottom
+        anchors.topMargin: visible ? 20 : 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: disconnectedBoard !== ""
+        height: visible ? implicitHeight : 0
+        //: The board that was attached (its model) has been unplugged.
+        text: visible ? qsTr("%1 已断开连接").arg(disconnectedBoard) : ""
+        color: MySkin.text
+        font.pixelSize: MySkin.bodySize
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
     // A board that is there but cannot be opened: the cause, and where the fix is explained.
     Text {
         id: openProblem
         objectName: "openProblem"
-        anchors.top: connectText.bottom
+        anchors.top: disconnected.bottom
         anchors.topMargin: 20
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(implicitWidth, parent.width - 40)

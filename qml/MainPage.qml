@@ -17,6 +17,9 @@ Item {
     // The middle lighting settings every start sends do not count.
     property bool changedSinceProfile: false
 
+    // While set, a board that comes or goes is dealt with only afterwards (see App.qml).
+    readonly property bool holdsBoardChange: functionArea.item ? functionArea.item.holdsBoardChange : false
+
     function noteSettingSent() {
         changedSinceProfile = true
     }
@@ -35,9 +38,13 @@ Item {
         }
     }
 
+    // Whether the last read of the travels got the board's answer.
+    property bool travelsRead: false
+
     // Reads every key's travel from the board and shows it on its key.
     function getTouchDeepValue() {
         CommandRunner.run("getKeyDepthValue", [], function () {
+            travelsRead = Keyboard.lastReadOk
             const keys = Keyboard.usKeyList
             const count = Math.min(keys.length, keyButtonList.length)
             for (let i = 0; i < count; ++i)
@@ -57,6 +64,13 @@ Item {
                 }
             }
         })
+    }
+
+    // After a restore, a profile applied or the factory settings: the travels and modes the
+    // board holds now, read as the tabs read them, onto the key view.
+    function readKeysAgain() {
+        getTouchDeepValue()
+        CommandRunner.run("getPressKeyModel")
     }
 
     Row {

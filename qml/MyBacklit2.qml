@@ -21,6 +21,8 @@ Item {
     property string pickedHex: ""
     // False while creation sends the start settings, which are no change of the user's.
     property bool started: false
+    // True while creation shows what the host record holds: the board has it already.
+    property bool showingRecord: false
 
     // A setting the user chose went to the board.
     signal settingSent()
@@ -349,6 +351,8 @@ Item {
                         Accessible.name: qsTr("亮度")
 
                         onValueChanged: {
+                            if (showingRecord)
+                                return
                             if (started)
                                 settingSent()
                             CommandRunner.run("setLampBrightnessSpeed", [SettingValues.brightnessBase + Math.round(value), 0])
@@ -392,7 +396,7 @@ Item {
                         onValueChanged: {
                             // Between positions, as a value set from outside may be, sends nothing.
                             var code = SettingValues.speedCodes[value / stepSize]
-                            if (code === undefined)
+                            if (code === undefined || showingRecord)
                                 return
                             if (started)
                                 settingSent()
@@ -404,10 +408,36 @@ Item {
         }
     }
 
-    // The board is not read back: every start shows and sends the middle settings.
+    // The board does not report its lighting. What this computer last set it to, as the host
+    // record holds it, is shown and not sent again; a setting without a record starts as the
+    // panel always did (the middle brightness and speed, sent; "没有效果" and #00FF80, not sent).
+    function showRecorded(recorded) {
+        showingRecord = true
+        if (recorded.colour !== undefined)
+            colorPicker.showColour(recorded.colour)
+        if (recorded.brightness !== undefined)
+            brightnessSlider.value = recorded.brightness
+        if (recorded.speed !== undefined)
+            speedSlider.value = recorded.speed * speedSlider.stepSize
+        const index = recorded.effect === undefined ? -1 : effects.findIndex(e => e.code === recorded.effect)
+        if (index >= 0) {
+            for (let i = 0; i < lampEffectButtonList.length; ++i)
+                lampEffectButtonList[i].isChecked = false
+            // As a click would leave it, without the command: colour-taking effects follow the ring.
+            lampEffectButtonList[index].checked = true
+            if (effects[index].colour !== "sent")
+                lampEffectButtonList[index].isChecked = true
+        }
+        showingRecord = false
+    }
+
     Component.onCompleted: {
-        brightnessSlider.value = 3
-        speedSlider.value = 50
+        const recorded = Keyboard.recordedLighting()
+        showRecorded(recorded)
+        if (recorded.brightness === undefined)
+            brightnessSlider.value = 3
+        if (recorded.speed === undefined)
+            speedSlider.value = 50
         started = true
     }
 }

@@ -75,6 +75,33 @@ Item {
             curColor = css
     }
 
+    // Shows a colour set earlier ("r,g,b"): the handle goes where the ring has it, or the
+    // nearest hue for a colour the ring does not hold, which is kept as it is.
+    property bool placed: false
+    function showColour(rgb) {
+        const want = String(rgb).split(",").map(Number)
+        let best = 0
+        let bestDistance = Infinity
+        for (let step = 0; step < 3600; ++step) {
+            const theta = step * Math.PI / 1800
+            let phi = theta + Math.PI
+            if (phi >= 2 * Math.PI)
+                phi -= 2 * Math.PI
+            const c = rampColor(phi)
+            const distance = (c[0] - want[0]) ** 2 + (c[1] - want[1]) ** 2 + (c[2] - want[2]) ** 2
+            if (distance < bestDistance) {
+                best = theta
+                bestDistance = distance
+            }
+        }
+        placed = true
+        angle = best
+        pickerColor = want.join(",")
+        const css = "rgb(" + pickerColor + ")"
+        if (curColor !== css)
+            curColor = css
+    }
+
     // px, py in the item's own coordinates; only the direction from the centre counts.
     function pickAt(px, py) {
         var dx = px - centerX
@@ -169,5 +196,5 @@ Item {
         anchors.margins: 17
     }
 
-    Component.onCompleted: setAngle(0)
+    Component.onCompleted: if (!placed) setAngle(0)
 }

@@ -29,6 +29,10 @@ Rectangle {
                          })
     }
 
+    // After an update the board restarts: while the page waits to read it again, its going
+    // and coming is the update's, not a disconnection.
+    readonly property bool awaitsBoard: delayTimer.running
+
     // Reads of the version after an update that found no board yet.
     property int versionReads: 0
     readonly property int maxVersionReads: 3
@@ -94,6 +98,8 @@ Rectangle {
                 functionArea.showMessage(qsTr("恢复出厂设置错误"))
             }
         })
+        // Whatever it did, the key view shows what the board holds afterwards.
+        readKeysAgain()
     }
 
     color: MySkin.pageBackground

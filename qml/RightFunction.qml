@@ -45,6 +45,10 @@ Item {
     readonly property Item txtFavouriteAdv4: favouritesPage ? favouritesPage.adv4 : null
     readonly property Item otherPage: otherSlot.item
 
+    // A message on screen is read before the window goes to the boot page for a board that
+    // has gone; so is an update waiting for its board to come back.
+    readonly property bool holdsBoardChange: myDialog.visible || (otherPage !== null && otherPage.awaitsBoard)
+
     readonly property var pageSlots: [lightingSlot, performanceSlot, advancedSlot, favouritesSlot, otherSlot]
 
     // Builds the next page not yet built, in page order; the pages call it again as each one
@@ -161,6 +165,12 @@ Item {
     }
 
     function showSummary(info) {
+        // Nothing from a read that failed: the blocks stay empty rather than show travels the
+        // board did not report.
+        if (!travelsRead || !Keyboard.lastReadOk) {
+            console.log(Diagnostics.ui, "summary not read")
+            return
+        }
         let perform = ""
         let adv = ""
         for (let m = 0; m < info.length; ++m) {

@@ -34,6 +34,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    // Loaded once: the main page, and so the board on screen, stays for the whole run.
-    Component.onCompleted: boardLoader.source = Documents.boardView(Keyboard.mode)
+    // Loaded once: the main page, and so the board on screen, stays while its board does. The
+    // keys' modes are read first, for the marks on the keys.
+    Component.onCompleted: {
+        CommandRunner.run("getPressKeyModel")
+        boardLoader.source = Documents.boardView(Keyboard.mode)
+    }
 }

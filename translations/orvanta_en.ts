@@ -568,6 +568,11 @@
         <source>请连接设备</source>
         <translation>Please connect a keyboard</translation>
     </message>
+    <message>
+        <source>%1 已断开连接</source>
+        <extracomment>The board that was attached (its model) has been unplugged.</extracomment>
+        <translation>%1 was disconnected</translation>
+    </message>
 </context>
 <context>
     <name>BusyCue</name>

@@ -25,7 +25,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == orvanta && $(field Version) == 1.0.3 && $(field Architecture) == amd64 ]] ||
   fail "control: $(field Package) $(field Version) $(field Architecture)"
 depends=$(field Depends)
-for dep in libqt5quick5 libqt5qml5 libqt5widgets5 libqt5gui5 libqt5core5a libhidapi-hidraw0 zlib1g libc6 \
+for dep in libqt5quick5 libqt5qml5 libqt5widgets5 libqt5gui5 libqt5core5a libhidapi-hidraw0 libudev1 zlib1g libc6 \
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-controls2 qml-module-qtquick-templates2 \
   qml-module-qtgraphicaleffects qml-module-qt-labs-platform \
   qml-module-qtqml-workerscript2 qml-module-qtqml "fonts-noto-cjk | fonts-wqy-microhei"; do

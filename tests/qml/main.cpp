@@ -60,6 +60,7 @@ struct Bench
     std::unique_ptr<HostRecord> record;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<AdjustAxoplastWorker> worker;
+    std::unique_ptr<FakeUdevMonitor> monitor;
     std::unique_ptr<TestBoard> testBoard;
     QStringList lines;
     QStringList messages;
@@ -117,6 +118,7 @@ public slots:
         const QString model = qEnvironmentVariable("ORVANTA_TEST_MODEL", QStringLiteral("TX11A"));
         device::setSleeper({});
         UsbAccess::setCurrent(nullptr);
+        DeviceMonitor::setCurrent(nullptr);
         g_bench.reset();
 
         auto bench = std::make_unique<Bench>();
@@ -136,8 +138,12 @@ public slots:
         bench->record = std::make_unique<HostRecord>(bench->flashDir.filePath(QStringLiteral("state")));
         bench->keyboard->setHostRecord(bench->record.get());
         bench->worker = std::make_unique<AdjustAxoplastWorker>();
-        bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages);
+        bench->monitor = std::make_unique<FakeUdevMonitor>();
+        bench->testBoard = std::make_unique<TestBoard>(bench->board.get(), &bench->lines, &bench->messages,
+                                                       bench->monitor.get());
         bench->testBoard->setStateFolder(bench->flashDir.filePath(QStringLiteral("state")));
+        bench->testBoard->setHostRecord(bench->record.get());
+        DeviceMonitor::setCurrent(bench->monitor.get());
         g_bench = std::move(bench);
 
         engine->rootContext()->setContextProperty(QStringLiteral("adjustAxoplastWorker"), g_bench->worker.get());
@@ -154,6 +160,7 @@ public slots:
         // The engine is gone by now; nothing may reach the board or the trace any more.
         device::setSleeper({});
         UsbAccess::setCurrent(nullptr);
+        DeviceMonitor::setCurrent(nullptr);
     }
 };
 

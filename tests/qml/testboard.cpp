@@ -2,6 +2,7 @@
 #include "tests/qml/testboard.h"
 
 #include "device/keyboard.h"
+#include "device/protocol/settingvalues.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,8 +28,9 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 } // namespace
 
-TestBoard::TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent)
-    : QObject(parent), m_board(board), m_lines(lines), m_messages(messages)
+TestBoard::TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, FakeUdevMonitor *monitor,
+                     QObject *parent)
+    : QObject(parent), m_board(board), m_lines(lines), m_messages(messages), m_monitor(monitor)
 {
     g_messages = m_messages;
 }
@@ -201,4 +203,43 @@ void TestBoard::settle() const
 void TestBoard::pullCable()
 {
     SimulatedBoard(m_board->model(), m_board->flashPath()).setPlugged(false);
+}
+
+void TestBoard::udevEvent(const QString &action, const QString &subsystem, const QString &hidId)
+{
+    m_monitor->send(action.toUtf8(), subsystem.toUtf8(), hidId.toUtf8());
+}
+
+bool TestBoard::setRecordedLighting(const QVariantMap &lighting)
+{
+    settle();
+    HostRecord::waitForNotes();
+    if (!m_record)
+        return false;
+    if (lighting.isEmpty())
+        return QFile::remove(m_record->filePath(m_board->model())) || !QFile::exists(m_record->filePath(m_board->model()));
+    HostRecord::Values values;
+    HostRecord::Lighting &l = values.lighting;
+    if (lighting.contains(QStringLiteral("effect")))
+        l.effect = uchar(lighting.value(QStringLiteral("effect")).toInt());
+    if (lighting.contains(QStringLiteral("colour"))) {
+        const QStringList parts = lighting.value(QStringLiteral("colour")).toString().split(QLatin1Char(','));
+        if (parts.size() != 3)
+            return false;
+        l.colour = std::array<uchar, 3>{uchar(parts[0].toInt()), uchar(parts[1].toInt()), uchar(parts[2].toInt())};
+    }
+    if (lighting.contains(QStringLiteral("brightness")))
+        l.brightness = uchar(settingvalues::kBrightnessBase + lighting.value(QStringLiteral("brightness")).toInt());
+    if (lighting.contains(QStringLiteral("speed")))
+        l.speed = settingvalues::kSpeedCodes[size_t(lighting.value(QStringLiteral("speed")).toInt())];
+    return m_record->store(m_board->model(), values);
+}
+
+void TestBoard::setWatchesCable(bool on)
+{
+    if (on == watchesCable())
+        return;
+    m_cable.reset(on ? new CableMonitor(m_board->flashPath()) : nullptr);
+    if (m_cable)
+        connect(m_cable.get(), &DeviceMonitor::devicesChanged, m_monitor, &DeviceMonitor::devicesChanged);
 }

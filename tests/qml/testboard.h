@@ -4,19 +4,24 @@
 // the board's flash contents, and its faults. Exposed to every test as the context property
 // "TestBoard".
 
+#include "device/hostrecord.h"
+#include "device/simulator/cablemonitor.h"
 #include "device/simulator/simulatedboard.h"
+#include "tests/support/fakeudevmonitor.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class TestBoard : public QObject
 {
     Q_OBJECT
 public:
-    TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, QObject *parent = nullptr);
+    TestBoard(SimulatedBoard *board, QStringList *lines, QStringList *messages, FakeUdevMonitor *monitor,
+              QObject *parent = nullptr);
     ~TestBoard() override;
 
     // Every trace line since the last clear(), with "pause N" for each pause between frames.
@@ -74,6 +79,19 @@ public:
     void setRealPauses(bool on) { m_realPauses = on; }
     // The cable pulled from outside, as orvanta-board pulls it, without waiting for a command.
     Q_INVOKABLE void pullCable();
+    // The window's DeviceMonitor is a fake udev monitor: udevEvent() sends it an event as udev
+    // would ("add", "hidraw", "0003:00000F39:00000D68"). With watchesCable the simulated
+    // board's cable is watched too, as the program watches it (off by default: most tests
+    // pull the cable only to fail a command).
+    Q_INVOKABLE void udevEvent(const QString &action, const QString &subsystem, const QString &hidId = QString());
+    Q_PROPERTY(bool watchesCable READ watchesCable WRITE setWatchesCable)
+    // The host record of what this computer set: lighting {effect, colour "r,g,b", brightness
+    // 0-6, speed 0-2}, each member optional, written as the record's own note would; an empty
+    // map leaves no record of this model at all.
+    Q_INVOKABLE bool setRecordedLighting(const QVariantMap &lighting);
+    void setHostRecord(const HostRecord *record) { m_record = record; }
+    bool watchesCable() const { return m_cable != nullptr; }
+    void setWatchesCable(bool on);
     void setIdle(std::function<bool()> idle) { m_idle = std::move(idle); }
 
 private:
@@ -82,6 +100,9 @@ private:
     QStringList *m_messages;
     std::function<bool()> m_idle;
     QString m_stateFolder;
+    FakeUdevMonitor *m_monitor;
+    const HostRecord *m_record = nullptr;
+    std::unique_ptr<CableMonitor> m_cable;
     bool m_waitsBeforeInput = true;
     std::atomic<bool> m_realPauses{false};   // read on the runner's thread
 };

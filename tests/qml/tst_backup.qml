@@ -113,6 +113,10 @@ FunctionTestCase {
         compare(message(), "恢复配置完成")
         compare(JSON.stringify(TestBoard.state()), JSON.stringify(wanted))
         verify(writes().includes("59 23"))
+        // The key view shows what the board holds now: travels and modes read again.
+        compare(TestBoard.frames().slice(-2), ["67", "66"])
+        compare(page.keyButtonList[posQ].touchValue, "1.25")
+        compare(Keyboard.usKeyList[0].keyMode, 3)
     }
 
     function test_cancelled_restore_writes_nothing() {

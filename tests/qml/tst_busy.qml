@@ -75,7 +75,10 @@ FunctionTestCase {
         compare(frames.length, 1 + 2 * 104, "the command's frames and nothing after them")
     }
 
+    // The cable watched as the program watches it: the window goes to the boot page, but only
+    // once the command has ended and its outcome has been read.
     function test_pulled_cable_tells_how_far_it_got() {
+        TestBoard.watchesCable = true
         startRapidTrigger()
         tryVerify(() => CommandRunner.done >= 10, 2000, "ten keys done")
         TestBoard.pullCable()
@@ -84,6 +87,13 @@ FunctionTestCase {
         verify(done >= 10 && done < 104, done + " keys")
         compare(message(), "键盘已断开：快速触发只设置了 104 个键中的 " + done + " 个")
         TestBoard.realPauses = false
+        wait(300)
+        verify(findChild(window.contentItem, "mainPage") === page, "the outcome is shown on the main page")
+        closeDialog()
+        tryVerify(() => findChild(window.contentItem, "bootPage") !== null, 1000, "then the boot page")
+        compare(findChild(window.contentItem, "disconnected").text, "NR22A 已断开连接")
         TestBoard.setPlugged(true)
+        tryVerify(() => findChild(window.contentItem, "mainPage") !== null, 1000, "the board back")
+        TestBoard.watchesCable = false
     }
 }

@@ -74,6 +74,9 @@ FunctionTestCase {
     function test_tab_clicked_before_its_page_exists(data) {
         if (fullSize && data.tab === "tabLighting")
             skip("the lighting tab is disabled on NR22A")
+        // A start like the first: without a record of the lighting the panel sends its middle
+        // settings (the earlier starts' are forgotten).
+        verify(TestBoard.setRecordedLighting({}))
         TestBoard.clear()
         const component = Qt.createComponent("qrc:/App.qml")
         window = component.createObject(null, { visible: false })

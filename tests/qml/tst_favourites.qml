@@ -215,14 +215,37 @@ FunctionTestCase {
         }
     }
 
+    // Nothing from a read that failed: slot 1's blocks stay empty rather than list every key at
+    // the travel it had before (or at 0.00), until the board answers again.
+    function test_summary_not_filled_from_a_failed_read_data() {
+        return [
+            { tag: "travels", nth: 1, frames: ["67", "66"] },
+            { tag: "key modes", nth: 2, frames: ["67", "66"] },
+            { tag: "a binding", nth: 3, mode: 3, frames: ["67", "66", "68"] },
+        ]
+    }
+
+    function test_summary_not_filled_from_a_failed_read(data) {
+        if (data.mode)
+            TestBoard.setKeyMode(16, data.mode)
+        TestBoard.clear()
+        TestBoard.failExchange(data.nth)
+        openFavourites()
+        compare(TestBoard.frames(), data.frames.map(f => f === "68" ? "68 " + scan(16) : f))
+        compare([perform(1), adv(1)], ["", ""])
+        openFavourites()
+        verify(perform(1) !== "" && adv(1) !== "", "filled once the board answers")
+    }
+
     function test_apply_switches_slot_and_reads_travels() {
         openFavourites()
         const summary = perform(1)
-        boardWith((s, state) => { state.profiles[3].travels[4] = 120 })
+        boardWith((s, state) => { state.profiles[3].travels[4] = 120; state.profiles[3].keyModes[6] = 4 })
         TestBoard.clear()
         click("btnApply4")
-        compare(TestBoard.frames(), ["65 04 12", "67"])
+        compare(TestBoard.frames(), ["65 04 12", "67", "66"])
         compare(buttons[4].touchValue, "1.20", "the key view shows slot 4's travels, read again")
+        compare(Keyboard.usKeyList[6].keyMode, 4, "and its key modes")
         compare(perform(1), summary, "slot 1 keeps the summary from when the tab was opened")
     }
 
@@ -250,10 +273,10 @@ FunctionTestCase {
 
         click("btnApply2")
         answer("applyConfirm")
-        compare(TestBoard.frames(), ["65 02 12", "67"])
+        compare(TestBoard.frames(), ["65 02 12", "67", "66"])
         TestBoard.clear()
         click("btnApply3")
-        compare(TestBoard.frames(), ["65 03 12", "67"], "no change since: at once")
+        compare(TestBoard.frames(), ["65 03 12", "67", "66"], "no change since: at once")
         verify(!confirmation().visible)
     }
 
@@ -264,7 +287,7 @@ FunctionTestCase {
         TestBoard.clear()
         click("btnApply2")
         verify(!confirmation().visible)
-        compare(TestBoard.frames(), ["65 02 12", "67"])
+        compare(TestBoard.frames(), ["65 02 12", "67", "66"])
     }
 
     function test_hover_border_takes_the_accent_colour() {

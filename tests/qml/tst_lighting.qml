@@ -51,7 +51,10 @@ Item {
             return ["62", hex(r), hex(g), hex(b), hex(code)].join(" ")
         }
 
-        function makePanel(props) {
+        // record: what the host record holds of the lighting as the panel is made; none by
+        // default (the settings earlier panels sent are forgotten).
+        function makePanel(props, record) {
+            verify(TestBoard.setRecordedLighting(record || {}))
             TestBoard.clear()
             panel = createTemporaryObject(panelComponent, page, props || {})
             verify(panel)
@@ -130,6 +133,52 @@ Item {
 
         function init() {
             resetPreview()
+        }
+
+        // What this computer last set is what the board holds: shown, and nothing sent.
+        function test_creation_with_a_record_shows_it_and_sends_nothing() {
+            makePanel({}, { effect: 0x20, colour: "255,0,0", brightness: 5, speed: 2 })
+            compare(TestBoard.frames(), [])
+            compare(checkedTexts(), ["全亮"])
+            compare(swatchText(), "#FF0000")
+            compare(labels(), ["255", "0", "0"])
+            compare(findChild(panel, "brightnessLabel").text, "83%")
+            compare(findChild(panel, "speedLabel").text, "100%")
+            // The handle sits on the recorded colour, at 3 o'clock.
+            const handle = findChild(picker, "colorHandle")
+            fuzzyCompare(handle.x + handle.width / 2, c + handleR, 1)
+            fuzzyCompare(handle.y + handle.height / 2, c, 1)
+            // The recorded effect takes the ring's colour as if it had been clicked.
+            mouseClick(picker, 110, 40)
+            compare(TestBoard.frames(), [effectFrame(0, 64, 255, 0x20)])
+        }
+
+        // Settings the record lacks start as without one; those it holds are not sent.
+        function test_creation_with_part_of_a_record_data() {
+            return [
+                { tag: "brightness only", record: { brightness: 1 }, frames: ["61 22 00"],
+                  brightness: "17%", speed: "50%", checked: ["没有效果"], swatch: "#00FF80" },
+                { tag: "speed only", record: { speed: 0 }, frames: ["61 00 33"],
+                  brightness: "50%", speed: "0%", checked: ["没有效果"], swatch: "#00FF80" },
+                { tag: "multi-colour effect and colour", record: { effect: 0x24, colour: "0,64,255" },
+                  frames: ["61 00 33", "61 22 00"], brightness: "50%", speed: "50%", checked: ["彩虹"],
+                  swatch: "#0040FF" },
+                { tag: "a colour off the ring", record: { colour: "10,20,30", brightness: 0, speed: 1 }, frames: [],
+                  brightness: "0%", speed: "50%", checked: ["没有效果"], swatch: "#0A141E" },
+            ]
+        }
+
+        function test_creation_with_part_of_a_record(data) {
+            makePanel({}, data.record)
+            compare(TestBoard.frames().slice().sort(), data.frames)
+            compare(findChild(panel, "brightnessLabel").text, data.brightness)
+            compare(findChild(panel, "speedLabel").text, data.speed)
+            compare(checkedTexts(), data.checked)
+            compare(swatchText(), data.swatch)
+            // A multi-colour effect does not follow the ring.
+            TestBoard.clear()
+            mouseClick(picker, 110, 40)
+            compare(TestBoard.frames(), [])
         }
 
         function test_creation_sends_middle_settings_and_no_effect() {

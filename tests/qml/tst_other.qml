@@ -194,14 +194,14 @@ FunctionTestCase {
         verify(TestBoard.frames().every(f => f !== "55" && !f.startsWith("80") && !f.startsWith("65")), "the backup only reads")
         TestBoard.clear()
         answer("factoryRestore")
-        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
         compare(message(), "恢复出厂设置完成")
     }
 
     function test_factory_restore_empties_only_slot_1() {
         storeFourSlots()
         factoryRestore()
-        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
         compare(message(), "恢复出厂设置完成")
         const slot1 = Keyboard.getUserFavourite(1)
         compare([slot1.perform, slot1.adv], ["未设定", "未设定"])
@@ -212,6 +212,21 @@ FunctionTestCase {
     }
 
     // The board is restored, but slot 1's description cannot be emptied: the dialog says both.
+    // Afterwards the key view shows what the board holds: travels and modes read again.
+    function test_factory_restore_reads_the_keys_again() {
+        TestBoard.setTravel(5, 150)
+        TestBoard.setKeyMode(5, 4)
+        click("tabOther")
+        compare(buttons[5].touchValue, "1.50")
+        TestBoard.clear()
+        factoryRestore()
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
+        const restored = TestBoard.state().current
+        verify(restored.keyModes[5] !== 4 && restored.travels[5] !== 150, "the restore changed key 5")
+        compare(buttons[5].touchValue, (restored.travels[5] / 100).toFixed(2))
+        compare(Keyboard.usKeyList[5].keyMode, restored.keyModes[5])
+    }
+
     function test_factory_restore_with_a_store_that_cannot_be_written() {
         storeFourSlots()
         verify(TestBoard.setStoreWritable(false))
@@ -220,7 +235,7 @@ FunctionTestCase {
         } finally {
             verify(TestBoard.setStoreWritable(true))
         }
-        compare(TestBoard.frames(), ["65 01 13", "80 5a a5"])
+        compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
         compare(message(), "恢复出厂设置完成\n无法写入档案说明文件 UserFavourite.ini")
         for (let n = 1; n <= 4; ++n)
             compare(Keyboard.getUserFavourite(n).perform, "<b>perform " + n + "</b>")
@@ -284,9 +299,12 @@ FunctionTestCase {
     }
 
     // The page reads Keyboard.pid for the update while the board is away (here the flasher
-    // flashes a board of its own); once the board is back, commands reach it again.
+    // flashes a board of its own); once the board is back, commands reach it again. With the
+    // cable watched, the board away during the update is not taken for a disconnection: it is
+    // back by the time the update and its outcome are over.
     function test_update_while_the_board_is_away_keeps_it() {
         const model = TestBoard.model()
+        TestBoard.watchesCable = true
         TestBoard.setPlugged(false)
         try {
             updateWith(model + "-" + sampleVersion + ".bin")
@@ -294,6 +312,8 @@ FunctionTestCase {
             TestBoard.setPlugged(true)
         }
         tryCompare(item("myDialog"), "visible", true, 8000)
+        verify(findChild(window.contentItem, "mainPage") === page, "the same main page")
+        TestBoard.watchesCable = false
         // The flasher flashed a board of its own: the attached one still reports its version.
         compare(message(), "固件更新成功\n现在的版本：" + freshState.version, "the identifier of the board found before")
         closeDialog()

@@ -458,7 +458,7 @@ class Scenario:
         # A fresh board: what a factory restore must bring back.
         self.fresh = self.board()
         self.step("no board: the boot page", self.no_board)
-        self.step("plug in and 刷新", self.plug_and_refresh)
+        self.step("plug in: the main page without 刷新", self.plug_and_refresh)
         self.step("performance tab: two keys at two travels, 设置", self.travels)
         self.step("rapid trigger on two keys", self.rapid_trigger)
         self.step("multi-code binding downloaded, shown again", self.multi_code)
@@ -472,6 +472,7 @@ class Scenario:
         self.step("立即恢复", self.factory)
         self.step("恢复配置 from the file, confirmed", self.restore)
         self.step("keyboard only: three keys at one travel, 设置", self.travels_by_keyboard)
+        self.step("orvanta-board unplug, plug: the pages follow", self.hot_plug)
         self.step("NR22A: rapid trigger on all keys, the window busy meanwhile", self.long_command)
 
 
@@ -498,7 +499,7 @@ class Scenario:
     def plug_and_refresh(self):
         subprocess.run([self.args.boardctl, "--model", "TX11A", "--state", self.flash, "plug"],
                        check=True, stdout=subprocess.DEVNULL, env=self.env)
-        self.click(*BOOT_REFRESH)
+        # The board is noticed as it is plugged in: the look 刷新 makes, without a click.
         hits = self.wait_frames("discovery of the plugged board", r"^find -> 3432 TX11A$")
         # The main page reads the board as it comes up: anti-shake level and report rate.
         self.wait_frames("the main page's first readings and settings", r"^xfer 61 ", count=2)
@@ -508,6 +509,9 @@ class Scenario:
         # (performance) and the version (other settings), in page order.
         self.expect_lines("the main page's start", [
             "find -> 3432 TX11A",
+            # The key view's modes, for the marks on its keys.
+            "open 0f39 0d68", "xfer 66 -> ok 70 00 00 " + " ".join("%02x" % m for m in self.fresh["current"]["keyModes"]),
+            "close",
             "open 0f39 0d68", "xfer 61 00 33 -> ok 2 00 00", "close",
             "open 0f39 0d68", "xfer 61 22 00 -> ok 2 00 00", "close",
             "open 0f39 0d68", "xfer 60 00 -> ok 3 00 00 01", "close",
@@ -701,8 +705,8 @@ class Scenario:
         self.wait_idle()
         lines = self.new_lines()
         if lines[:3] != ["open 0f39 0d68", "xfer 65 02 12 -> ok 2 00 00", "close"] \
-                or not lines[4].startswith("xfer 67 ") or len(lines) != 6:
-            raise StepFailed("apply slot 2: expected the slot frame, then the travels read; got %s" % lines)
+                or not lines[4].startswith("xfer 67 ") or not lines[7].startswith("xfer 66 ") or len(lines) != 9:
+            raise StepFailed("apply slot 2: expected the slot frame, then the travels and modes read; got %s" % lines)
         if self.board()["activeProfile"] != 2:
             raise StepFailed("the board's active slot is %s, not 2" % self.board()["activeProfile"])
 
@@ -843,8 +847,12 @@ class Scenario:
         self.wait_frames("the factory-restore frame", r"^xfer 80 ")
         self.wait_idle()
         self.wait_message("the restore result")
-        self.expect_lines("factory restore", [
-            "open 0f39 0d68", "xfer 65 01 13 -> ok 2 00 00", "xfer 80 5a a5 -> ok 2 00 00", "close"])
+        fresh = self.fresh["current"]
+        self.expect_lines("factory restore, then the keys read again", [
+            "open 0f39 0d68", "xfer 65 01 13 -> ok 2 00 00", "xfer 80 5a a5 -> ok 2 00 00", "close",
+            "open 0f39 0d68", "xfer 67 -> ok 138 00 00 " + " ".join("%02x %02x" % divmod(t, 256) for t in fresh["travels"]),
+            "close",
+            "open 0f39 0d68", "xfer 66 -> ok 70 00 00 " + " ".join("%02x" % m for m in fresh["keyModes"]), "close"])
         self.close_message()
         board = self.board()
         if board["current"] != self.fresh["current"]:
@@ -919,6 +927,26 @@ class Scenario:
             if (board["travels"][i], board["keyModes"][i]) != want:
                 raise StepFailed("the board holds travel %s, mode %s for %s, not %s"
                                  % (board["travels"][i], board["keyModes"][i], legend, want))
+
+    def boot_page_shown(self):
+        return self.pixels([BOOT_REFRESH])[0] in ACCENT_COLOURS
+
+    def hot_plug(self):
+        """orvanta-board unplug on the main page: the boot page within a second, saying so;
+        plug: the main page again within a second, without a click."""
+        for command, shown in (("unplug", True), ("plug", False)):
+            self.set_mark()
+            subprocess.run([self.args.boardctl, "--model", "TX11A", "--state", self.flash, command],
+                           check=True, stdout=subprocess.DEVNULL, env=self.env)
+            self.wait_for("the %s page within a second of %s" % ("boot" if shown else "main", command),
+                          lambda: self.boot_page_shown() == shown, timeout=1.0 * TIME_SCALE)
+            found = "find -> 0" if shown else "find -> 3432 TX11A"
+            self.wait_frames("the look after %s" % command, "^%s$" % found)
+        # The new main page reads the board as at a start, the key modes first.
+        self.wait_frames("the key modes for the new main page", r"^xfer 66 ")
+        self.wait_idle()
+        if self.boot_page_shown():
+            raise StepFailed("the boot page came back after the board was plugged in")
 
     def long_command(self):
         """Rapid trigger on all 104 keys of an NR22A takes 2.2 s: the window shows a moving
@@ -1005,6 +1033,9 @@ class Scenario:
         self.press("Return")
         self.wait_frames("the restored travels", r"^xfer 57 ")
         self.wait_idle()
+        reads = [l.split(" -> ")[0] for l in self.new_lines() if l.startswith("xfer ")][-2:]
+        if reads != ["xfer 67", "xfer 66"]:
+            raise StepFailed("the keys were not read again after the restore: %s" % reads)
         # The result carries notes, so the dialog is taller than the others and its OK lower:
         # Escape closes it.
         panel = lambda: self.pixels([MESSAGE_PANEL])[0] == MESSAGE_COLOUR

@@ -176,6 +176,10 @@ STEPS
       ORVANTA_BOARD_STATE=$d/flash.json ORVANTA_TRACE=$d/simulated.trace run windows "$program" --simulate=TX11A "$@" >simulated.txt 2>&1
       rc=$?
       [[ $rc -eq 0 ]] || { cat simulated.txt; fail "$name on the simulated board: exit code $rc"; }
+      # The window notes the lighting it sends in the host record and sends none of it at a
+      # start that finds it there: the run through the libraries starts without one, as the
+      # first did.
+      find "$WINEPREFIX/drive_c/users" -ipath '*/AppData/Local/orvanta/last-set-*.json' -delete 2>/dev/null
       STANDIN_REPLAY=$d/simulated.trace STANDIN_RECORD=$d/record.txt ORVANTA_TRACE=$d/vendor.trace \
         run windows "$program" "$@" >vendor.txt 2>&1
       rc=$?
