@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
+import com.velmora.keyboard 1.0
 
 // One key of the key view. The item sits at the board picture's origin; what it draws sits on
 // the key's hit area at (keyX, keyY).
@@ -18,8 +19,13 @@ Item {
     property bool isCurrentSelect: false
     // What the key is called aloud: the key object's legend, which the board view gives.
     property string legend: keyName
-    // The key as a screen reader announces it: legend, selection and travel.
-    readonly property string spokenName: [legend, isSelected ? qsTr("已选中") : "",
+    // The mode the board reported for the key (the board view binds it to the key object).
+    property int keyMode: Protocol.KeyMode.Travel
+    // The mode as the panels name it; plain travel (and anything else) goes unnamed.
+    readonly property string modeName: keyMode === Protocol.KeyMode.RapidTrigger ? qsTr("快速触发")
+                                     : keyMode === Protocol.KeyMode.MultiCode ? qsTr("磁轴高级键") : ""
+    // The key as a screen reader announces it: legend, selection, mode and travel.
+    readonly property string spokenName: [legend, isSelected ? qsTr("已选中") : "", modeName,
                                           travel.text !== "" ? qsTr("%1 mm").arg(travel.text) : ""]
                                          .filter(part => part !== "").join(", ")
 
@@ -70,6 +76,27 @@ Item {
             glow.visible = Qt.binding(function () { return frame.visible })
         }
     }
+
+    // The mode badge, made the first time the key has a mode to show: most keys never do.
+    property Item badge: null
+
+    function showMode() {
+        if (modeName !== "" && !badge) {
+            badge = Qt.createComponent("MyKeyBadge.qml").createObject(keyButton, { objectName: "modeBadge", z: 1 })
+            badge.x = Qt.binding(function () { return keyButton.keyX + keyButton.keyW - badge.width - 2 })
+            badge.y = Qt.binding(function () { return keyButton.keyY + keyButton.keyH - badge.height - 2 })
+            badge.visible = Qt.binding(function () { return keyButton.modeName !== "" })
+            badge.color = Qt.binding(function () {
+                return keyButton.keyMode === Protocol.KeyMode.RapidTrigger ? MySkin.rapidTriggerMark : MySkin.multiCodeMark
+            })
+            // A letter as well as a colour, so the two tell apart without colour vision.
+            badge.text = Qt.binding(function () {
+                return keyButton.keyMode === Protocol.KeyMode.RapidTrigger ? qsTr("快") : qsTr("多")
+            })
+        }
+    }
+    onModeNameChanged: showMode()
+    Component.onCompleted: showMode()
 
     // A plain mouse area rather than a control: a hundred keys of controls, each resolving its
     // font and palette, cost the start several milliseconds for nothing they draw.

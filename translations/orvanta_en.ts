@@ -808,6 +808,22 @@
         <source>%1 mm</source>
         <translation>%1 mm</translation>
     </message>
+    <message>
+        <source>快速触发</source>
+        <translation>rapid trigger</translation>
+    </message>
+    <message>
+        <source>磁轴高级键</source>
+        <translation>multi-code key</translation>
+    </message>
+    <message>
+        <source>快</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>多</source>
+        <translation>M</translation>
+    </message>
 </context>
 <context>
     <name>MyMessageDialog</name>

@@ -213,6 +213,10 @@ Item {
             button.keyIndex = i
             if (i < keyObjects.length && keyObjects[i].legend !== "")
                 button.legend = keyObjects[i].legend
+            if (i < keyObjects.length) {
+                const keyObject = keyObjects[i]
+                button.keyMode = Qt.binding(function () { return keyObject.keyMode })
+            }
             button.keyClicked.connect(view.onKeyClicked)
             buttons.push(button)
         }
