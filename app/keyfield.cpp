@@ -108,9 +108,7 @@ int KeyTravel::pixelSize() const
 
 QRectF KeyTravel::rect() const
 {
-    const QFontMetricsF metrics(fontOfSize(pixelSize()));
-    return QRectF(m_key->keyX() + 2, m_key->keyY() + 1, std::ceil(metrics.horizontalAdvance(text())),
-                  std::ceil(metrics.height()));
+    return QRectF(QPointF(m_key->keyX() + 2, m_key->keyY() + 1), m_key->field()->textSize(text(), pixelSize(), false));
 }
 
 KeyGlow::KeyGlow(KeyButton *key) : KeyPart(key, "glow") {}
@@ -142,9 +140,9 @@ int KeyBadge::pixelSize() const { return m_key->field()->smallestText(); }
 
 QRectF KeyBadge::rect() const
 {
-    const QFontMetricsF metrics(fontOfSize(pixelSize(), true));
-    const qreal h = std::ceil(metrics.height());
-    const qreal w = std::max(h, std::ceil(metrics.horizontalAdvance(text())) + 4);
+    const QSizeF size = m_key->field()->textSize(text(), pixelSize(), true);
+    const qreal h = size.height();
+    const qreal w = std::max(h, size.width() + 4);
     return QRectF(m_key->keyX() + m_key->keyW() - w - 2, m_key->keyY() + m_key->keyH() - h - 2, w, h);
 }
 
@@ -362,6 +360,19 @@ void KeyField::build()
     }
     emit keysChanged();
     update();
+}
+
+QSizeF KeyField::textSize(const QString &text, int pixelSize, bool bold) const
+{
+    // A hundred keys show a handful of different texts: measure each once.
+    const QString key = QStringLiteral("%1:%2:").arg(pixelSize).arg(int(bold)) + text;
+    auto known = m_textSizes.constFind(key);
+    if (known != m_textSizes.constEnd())
+        return *known;
+    const QFontMetricsF metrics(fontOfSize(pixelSize, bold));
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(text)), std::ceil(metrics.height()));
+    m_textSizes.insert(key, size);
+    return size;
 }
 
 QVariantList KeyField::buttons() const

@@ -81,7 +81,7 @@ public:
     bool visible() const override { return !text().isEmpty(); }
     QRectF rect() const override;
     QString text() const;
-    QColor color() const { return QColor(QStringLiteral("lightgray")); }
+    QColor color() const { return QColor(0xd3, 0xd3, 0xd3); }  // "lightgray"
     int pixelSize() const;
 };
 
@@ -99,7 +99,7 @@ public:
     bool visible() const override;
     QRectF rect() const override;
     QObject *source() const;
-    QColor color() const { return QColor(QStringLiteral("lightyellow")); }
+    QColor color() const { return QColor(0xff, 0xff, 0xe0); }  // "lightyellow"
     qreal radius() const { return 4; }
     int samples() const { return 8; }
     qreal spread() const { return 0.2; }
@@ -270,6 +270,8 @@ public:
     const QMetaObject *accessibleType() const { return m_accessibleType; }
 
     void keyChanged() { update(); }
+    // The size of a text drawn in the application's face at this size.
+    QSizeF textSize(const QString &text, int pixelSize, bool bold) const;
 
 signals:
     // A key was clicked and has toggled; the board view applies its function mode's rules.
@@ -300,4 +302,5 @@ private:
     QString m_selectedWord, m_travelWords = QStringLiteral("%1 mm");
     QString m_rapidTriggerName, m_multiCodeName, m_rapidTriggerLetter, m_multiCodeLetter;
     const QMetaObject *m_accessibleType = nullptr;
+    mutable QHash<QString, QSizeF> m_textSizes;
 };
