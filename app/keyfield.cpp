@@ -21,6 +21,7 @@
 namespace {
 
 constexpr qreal kGlowMargin = 5;  // the glow's radius and a pixel of fall-off
+constexpr qreal kBadgeOutset = 3; // keycaps reach at least this far beyond their hit areas
 
 QFont fontOfSize(int pixelSize, bool bold = false)
 {
@@ -143,7 +144,10 @@ QRectF KeyBadge::rect() const
     const QSizeF size = m_key->field()->textSize(text(), pixelSize(), true);
     const qreal h = size.height();
     const qreal w = std::max(h, size.width() + 4);
-    return QRectF(m_key->keyX() + m_key->keyW() - w - 2, m_key->keyY() + m_key->keyH() - h - 2, w, h);
+    // Over the hit area's bottom-right corner, a little into the keycap's margin, so that it
+    // covers as little of the legend as it can.
+    return QRectF(m_key->keyX() + m_key->keyW() - w + kBadgeOutset, m_key->keyY() + m_key->keyH() - h + kBadgeOutset,
+                  w, h);
 }
 
 // --- one key -------------------------------------------------------------------------------

@@ -223,10 +223,12 @@ TestCase {
         }
         verify(badge && badge.visible)
         compare(badge.text, data.letter)
-        const keyRect = Qt.rect(b.keyX, b.keyY, b.keyW, b.keyH)
-        verify(badge.x >= keyRect.x && badge.x + badge.width <= keyRect.x + keyRect.width
-               && badge.y >= keyRect.y && badge.y + badge.height <= keyRect.y + keyRect.height,
-               "inside the key's hit area")
+        // On the hit area's bottom-right corner, no further out than the keycap reaches.
+        const right = b.keyX + b.keyW, bottom = b.keyY + b.keyH
+        verify(badge.x > b.keyX + b.keyW / 2 && badge.y > b.keyY + b.keyH / 2
+               && badge.x + badge.width > right && badge.x + badge.width <= right + 3
+               && badge.y + badge.height > bottom && badge.y + badge.height <= bottom + 3,
+               "at the key's bottom-right corner: " + [badge.x, badge.y, badge.width, badge.height])
         compare(b.spokenName, b.legend + ", " + data.word + ", 2.00 mm")
         b.selectKey(true)
         compare(b.spokenName, b.legend + ", 已选中, " + data.word + ", 2.00 mm")
