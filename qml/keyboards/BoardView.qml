@@ -35,6 +35,8 @@ Item {
 
     readonly property alias picture: picture
     readonly property alias keyField: keyField
+    // Both pictures decoded (or failed): the view is drawn whole.
+    readonly property bool picturesShown: picture.status !== Image.Loading && staticPicture.status !== Image.Loading
     // The preview as shown, once a light has been chosen: masked to the keys, and on a
     // see-through picture to its keycaps.
     readonly property Item lightPreview: lightLayers.item ? lightLayers.item.shown : null
@@ -121,6 +123,7 @@ Item {
     // main page. They are the originals as prepared at the size shown (images/shown/, with
     // @2x files Qt picks by the screen's pixel ratio), so decoding them is cheap.
     Image {
+        id: staticPicture
         objectName: "staticPicture"
         anchors.fill: parent
         source: view.staticSource
