@@ -5,6 +5,7 @@
 #include "keys/keycode.h"
 #include "keys/singlekey.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -74,10 +75,7 @@ QSGTexture *texture(FieldNode *root, QQuickWindow *window, const QString &key, Q
 
 // --- the parts -----------------------------------------------------------------------------
 
-KeyFrameBorder::KeyFrameBorder(KeyButton *key) : QObject(key), m_key(key)
-{
-    connect(key, &KeyButton::partsChanged, this, &KeyFrameBorder::changed);
-}
+KeyFrameBorder::KeyFrameBorder(KeyButton *key) : QObject(key), m_key(key) {}
 
 QColor KeyFrameBorder::color() const
 {
@@ -87,7 +85,6 @@ QColor KeyFrameBorder::color() const
 KeyPart::KeyPart(KeyButton *key, const char *name) : QObject(key), m_key(key)
 {
     setObjectName(QLatin1String(name));
-    connect(key, &KeyButton::partsChanged, this, &KeyPart::changed);
 }
 
 KeyFrame::KeyFrame(KeyButton *key) : KeyPart(key, "frame"), m_border(new KeyFrameBorder(key)) {}
@@ -164,16 +161,22 @@ KeyButton::KeyButton(KeyField *field, int index, const QRect &hitArea, int keyCo
     m_hitArea->setObjectName(QStringLiteral("hitArea"));
     m_hitArea->setPosition(hitArea.topLeft());
     m_hitArea->setSize(hitArea.size());
+}
+
+void KeyButton::makeAccessible()
+{
+    const QMetaObject *type = m_field->accessibleType();
+    if (m_accessible || !type)
+        return;
     // The button a screen reader finds, as a plain button over the key would be.
-    if (const QMetaObject *type = field->accessibleType()) {
-        m_accessible = qmlAttachedPropertiesObject(m_hitArea, qmlAttachedPropertiesFunction(field, type), true);
-        if (m_accessible) {
-            m_accessible->setProperty("role", int(QAccessible::Button));
-            m_accessible->setProperty("checkable", true);
-            m_accessible->setProperty("name", spokenName());
-            connect(m_accessible, SIGNAL(pressAction()), this, SLOT(pressedByAssistiveTechnology()));
-        }
-    }
+    m_accessible = qmlAttachedPropertiesObject(m_hitArea, qmlAttachedPropertiesFunction(m_field, type), true);
+    if (!m_accessible)
+        return;
+    m_accessible->setProperty("role", int(QAccessible::Button));
+    m_accessible->setProperty("checkable", true);
+    m_accessible->setProperty("checked", m_selected);
+    m_accessible->setProperty("name", spokenName());
+    connect(m_accessible, SIGNAL(pressAction()), this, SLOT(pressedByAssistiveTechnology()));
 }
 
 QString KeyButton::modeName() const
@@ -203,7 +206,13 @@ QString KeyButton::spokenName() const
 
 void KeyButton::changed(bool named)
 {
-    emit partsChanged();
+    // The parts are told directly: a hundred keys' worth of connections cost the start more.
+    emit m_frame->changed();
+    emit m_frame->border()->changed();
+    emit m_travel->changed();
+    emit m_badge->changed();
+    if (m_glow)
+        emit m_glow->changed();
     if (named) {
         if (m_accessible)
             m_accessible->setProperty("name", spokenName());
@@ -317,6 +326,9 @@ KeyField::KeyField(QQuickItem *parent) : QQuickItem(parent)
     m_accessibleType = type ? QMetaType::metaObjectForType(type) : nullptr;
     if (!m_accessibleType)
         qWarning("KeyField: Qt Quick's accessible type is not registered; the keys are not announced");
+    // The keys' accessible buttons are made once a screen reader (or other assistive
+    // technology) is there: until then no one would read them.
+    QAccessible::installActivationObserver(this);
     connect(this, &KeyField::lookChanged, this, &QQuickItem::update);
     connect(this, &KeyField::wordsChanged, this, [this] {
         for (KeyButton *b : qAsConst(m_buttons))
@@ -324,7 +336,17 @@ KeyField::KeyField(QQuickItem *parent) : QQuickItem(parent)
     });
 }
 
-KeyField::~KeyField() = default;
+KeyField::~KeyField()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void KeyField::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        for (KeyButton *b : qAsConst(m_buttons))
+            b->makeAccessible();
+}
 
 void KeyField::setKeys(const QVariantList &keys)
 {
@@ -360,6 +382,8 @@ void KeyField::build()
                         key.value(QStringLiteral("w")).toInt(), key.value(QStringLiteral("h")).toInt());
         auto *button = new KeyButton(this, i, hit, code, name);
         connect(button, &KeyButton::keyClicked, this, &KeyField::keyClicked);
+        if (QAccessible::isActive())
+            button->makeAccessible();
         m_buttons.append(button);
     }
     emit keysChanged();

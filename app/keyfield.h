@@ -6,6 +6,7 @@
 // holds the key's state for the pages, carries the key's accessible button and says, through
 // its parts, what is drawn for it.
 
+#include <QAccessible>
 #include <QColor>
 #include <QHash>
 #include <QPointer>
@@ -173,6 +174,8 @@ public:
     void setIsCurrentSelect(bool v);
     void setLegend(const QString &v);
     void setKeyMode(int v);
+    // Gives the key its accessible button (once).
+    void makeAccessible();
     // The field's words changed: the mode's name and the spoken name with them.
     void wordsChanged();
     // Follows the key object's mode as the board reports it.
@@ -192,7 +195,6 @@ signals:
     void keyModeChanged();
     void spokenNameChanged();
     void glowChanged();
-    void partsChanged();
 
 private slots:
     void pressedByAssistiveTechnology();
@@ -220,7 +222,7 @@ private:
 };
 
 // The board's keys, made from the key geometry (a list of {key, x, y, w, h}).
-class KeyField : public QQuickItem
+class KeyField : public QQuickItem, public QAccessible::ActivationObserver
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList keys READ keys WRITE setKeys NOTIFY keysChanged)
@@ -270,6 +272,7 @@ public:
     const QMetaObject *accessibleType() const { return m_accessibleType; }
 
     void keyChanged() { update(); }
+    void accessibilityActiveChanged(bool active) override;
     // The size of a text drawn in the application's face at this size.
     QSizeF textSize(const QString &text, int pixelSize, bool bold) const;
 
