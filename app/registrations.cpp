@@ -2,6 +2,7 @@
 #include "app/registrations.h"
 
 #include "app/cjkfont.h"
+#include "app/keyfield.h"
 #include "app/protocolnames.h"
 #include "app/screenarea.h"
 #include "app/settingtables.h"
@@ -79,6 +80,10 @@ std::unique_ptr<QTranslator> setUpInterface(const KeyboardForEngine &keyboard, L
     qmlRegisterSingletonType<SettingTables>("com.velmora.keyboard", 1, 0, "SettingValues",
                                             [](QQmlEngine *, QJSEngine *) -> QObject * { return new SettingTables; });
     qmlRegisterType<ScreenArea>("com.velmora.keyboard", 1, 0, "ScreenArea");
+    // The key view's keys, drawn as one item; the buttons are made by it, never by a document.
+    qmlRegisterType<KeyField>("com.velmora.keyboard", 1, 0, "KeyField");
+    qmlRegisterUncreatableType<KeyButton>("com.velmora.keyboard", 1, 0, "KeyButton",
+                                          QStringLiteral("made by KeyField"));
     qmlRegisterType<UpdateWorkerThread>("com.velmora.UpdateWorkerThread", 1, 0, "UpdateWorkerThread");
     qRegisterMetaType<QList<SingleKey*>>("QList<SingleKey>");
     QMetaType::registerConverter<QList<SingleKey*>, QVariantList>([](const QList<SingleKey*> &list) {

@@ -1,8 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the command benchmark checks once every benchmark has run, and how it reports it.
+// The benchmarks' goals: the start-up benchmark's, and what the command benchmark checks once
+// every benchmark has run, and how it reports it.
 
 #include <string>
+
+// Start-up (bench/startup): the time from process start to the first complete frame, and the
+// peak memory up to it, each at most this many times the bare window's.
+namespace startupgoals {
+inline constexpr double kTimeTX11A = 1.6;  // the 68-key models' main page (measured on the TX11A)
+inline constexpr double kTimeNR22A = 1.8;
+inline constexpr double kMemory = 1.45;    // both models
+} // namespace startupgoals
 
 struct CommandFigures
 {

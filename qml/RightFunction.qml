@@ -23,7 +23,8 @@ Item {
     readonly property var pageDocuments: Documents.pages
     // Set once every page exists.
     property bool pagesBuilt: false
-    // Set at the first frame: from then on the hidden pages are built.
+    // Set at the first frame with the key view's pictures: from then on the hidden pages are
+    // built.
     property bool buildingHiddenPages: false
     // Set when the window closes: pages still under way are dropped, so the engine does not
     // go down with objects half made.
@@ -342,6 +343,10 @@ Item {
         enabled: !functionArea.buildingHiddenPages
 
         function onFrameSwapped() {
+            // Not while the key view's pictures are still being decoded: the GUI thread's time
+            // goes to the frame that shows them first. Their arrival brings another frame.
+            if (!myRightKeyboard.picturesShown)
+                return
             functionArea.buildingHiddenPages = true
             functionArea.buildNextPage()
         }

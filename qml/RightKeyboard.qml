@@ -17,6 +17,8 @@ Item {
     property bool isShowStaticImage: true
 
     readonly property Item boardView: boardLoader.item
+    // The logo and the board's pictures are decoded (or failed): the key view is drawn whole.
+    readonly property bool picturesShown: logo.status !== Image.Loading && !!boardView && boardView.picturesShown
 
     Image {
         id: logo

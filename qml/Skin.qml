@@ -46,6 +46,10 @@ QtObject {
     // Key frames: selected keys, and the one key a click has just made current.
     readonly property color selection: "orange"
     readonly property color currentMark: "red"
+    // Key-mode badges: rapid trigger and multi-code keys, each its own colour and letter.
+    readonly property color rapidTriggerMark: "#3FC8F2"
+    readonly property color multiCodeMark: "#C39BFF"
+    readonly property color markText: "#17171A"
     // Darkens the key view while a light is previewed.
     readonly property color veil: "black"
 

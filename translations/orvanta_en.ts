@@ -557,6 +557,30 @@
         <source>方向键移动到按键，空格键选择</source>
         <translation>Arrow keys move between the keys, Space selects</translation>
     </message>
+    <message>
+        <source>已选中</source>
+        <translation>selected</translation>
+    </message>
+    <message>
+        <source>%1 mm</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>快速触发</source>
+        <translation>Rapid trigger</translation>
+    </message>
+    <message>
+        <source>磁轴高级键</source>
+        <translation>Multi-code key</translation>
+    </message>
+    <message>
+        <source>快</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>多</source>
+        <translation>M</translation>
+    </message>
 </context>
 <context>
     <name>BootPage</name>
@@ -806,17 +830,6 @@
     <message>
         <source>颜色</source>
         <translation>Colour</translation>
-    </message>
-</context>
-<context>
-    <name>MyKeyButton</name>
-    <message>
-        <source>已选中</source>
-        <translation>selected</translation>
-    </message>
-    <message>
-        <source>%1 mm</source>
-        <translation>%1 mm</translation>
     </message>
 </context>
 <context>

@@ -3,8 +3,8 @@
 // of orvanta's main page on the simulated TX11A and NR22A, each beside the bare Qt Quick window,
 // all offscreen, the bare window started just before each start of orvanta in the same run.
 //   orvanta_startup_bench [--runs N] [--app PATH] [--bare PATH]
-// Goals: at most 2.3 times the bare window's time and 1.6 times its peak memory up to the first
-// frame, for both models. orvanta runs on until its hidden pages are built, and the peak of the
+// Goals (bench/goals.h): at most 1.6 times the bare window's time on the TX11A, 1.8 times on the
+// NR22A, and 1.45 times its peak memory up to the first frame on both. orvanta runs on until its hidden pages are built, and the peak of the
 // whole start, those pages included, is printed beside. Prints the medians and the time line
 // of orvanta's start, and exits 1 when a goal is missed.
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "bench/goals.h"
 
 extern char **environ;
 
@@ -166,8 +168,7 @@ std::string setUpEnvironment()
 
 int main(int argc, char **argv)
 {
-    constexpr double kTimeGoal = 2.3;
-    constexpr double kMemoryGoal = 1.6;
+    constexpr double kMemoryGoal = startupgoals::kMemory;
     int runs = 15;
     std::string appPath = ORVANTA_APP_PATH;
     std::string barePath = ORVANTA_BARE_PATH;
@@ -190,12 +191,14 @@ int main(int argc, char **argv)
     {
         Program bare;
         Program app;
+        std::string model;
     };
     std::vector<Pair> pairs;
     for (const char *model : {"TX11A", "NR22A"}) {
         pairs.push_back({{"bare Qt Quick window", barePath, {}, {}, {}},
                          {std::string("orvanta, ") + model + " main page", appPath,
-                          {std::string("--simulate=") + model}, workDir + "/" + model + ".json", {}}});
+                          {std::string("--simulate=") + model}, workDir + "/" + model + ".json", {}},
+                         model});
     }
 
     double loadAtStart[1] = {-1};
@@ -220,6 +223,7 @@ int main(int argc, char **argv)
     bool allMet = true;
     std::printf("Median of %d starts each; time from spawn to the first complete frame.\n", runs);
     for (const Pair &pair : pairs) {
+        const double kTimeGoal = pair.model == "NR22A" ? startupgoals::kTimeNR22A : startupgoals::kTimeTX11A;
         const double timeRatio = wallOf(pair.app) / wallOf(pair.bare);
         const double memoryRatio = firstFrameRssOf(pair.app) / firstFrameRssOf(pair.bare);
         const bool timeOk = timeRatio <= kTimeGoal;

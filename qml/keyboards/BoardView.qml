@@ -34,20 +34,15 @@ Item {
     }
 
     readonly property alias picture: picture
-    readonly property alias keyRepeater: keyRepeater
+    readonly property alias keyField: keyField
+    // Both pictures decoded (or failed): the view is drawn whole.
+    readonly property bool picturesShown: picture.status !== Image.Loading && staticPicture.status !== Image.Loading
     // The preview as shown, once a light has been chosen: masked to the keys, and on a
     // see-through picture to its keycaps.
     readonly property Item lightPreview: lightLayers.item ? lightLayers.item.shown : null
 
     width: board.width
     height: Math.round(board.width * board.sourceHeight / board.sourceWidth)
-
-    function keyCodeOf(name) {
-        if (name === "Fn" && fnCode !== 0)
-            return fnCode
-        const code = Keyboard["KEY_" + name]
-        return code === undefined ? 0 : code
-    }
 
     function rowOf(index) {
         for (let r = 0; r < rows.length; ++r)
@@ -80,7 +75,7 @@ Item {
     Accessible.role: Accessible.Grouping
     // Focus stays on the view, so its name is the key under the cursor: a screen reader
     // reads it again whenever the cursor moves or the key changes.
-    Accessible.name: keyRepeater.count > cursorIndex ? keyRepeater.itemAt(cursorIndex).spokenName : ""
+    Accessible.name: keyField.count > cursorIndex ? keyField.itemAt(cursorIndex).spokenName : ""
     Accessible.description: qsTr("方向键移动到按键，空格键选择")
 
     Keys.onPressed: {
@@ -128,6 +123,7 @@ Item {
     // main page. They are the originals as prepared at the size shown (images/shown/, with
     // @2x files Qt picks by the screen's pixel ratio), so decoding them is cheap.
     Image {
+        id: staticPicture
         objectName: "staticPicture"
         anchors.fill: parent
         source: view.staticSource
@@ -164,17 +160,29 @@ Item {
         onWantedChanged: if (wanted) active = true
     }
 
-    Repeater {
-        id: keyRepeater
-        model: view.keys
-        MyKeyButton {
-            keyX: modelData.x
-            keyY: modelData.y
-            keyW: modelData.w
-            keyH: modelData.h
-            keyCode: view.keyCodeOf(modelData.key)
-            keyName: modelData.key
-        }
+    // Every key in one item: frames, glows, travel texts, mode badges and the hit areas. Its
+    // buttons (keyButtonList) are the keys as the pages address them.
+    KeyField {
+        id: keyField
+        objectName: "keyField"
+        anchors.fill: parent
+        keys: view.keys
+        fnCode: view.fnCode
+        selectionColor: MySkin.selection
+        currentColor: MySkin.currentMark
+        rapidTriggerColor: MySkin.rapidTriggerMark
+        multiCodeColor: MySkin.multiCodeMark
+        badgeTextColor: MySkin.markText
+        smallestText: MySkin.legible(1)
+        selectedWord: qsTr("已选中")
+        travelWords: qsTr("%1 mm")
+        // The modes as the panels name them.
+        rapidTriggerName: qsTr("快速触发")
+        multiCodeName: qsTr("磁轴高级键")
+        // A letter as well as a colour, so the two tell apart without colour vision.
+        rapidTriggerLetter: qsTr("快")
+        multiCodeLetter: qsTr("多")
+        onKeyClicked: view.onKeyClicked(selected, index)
     }
 
     // The key cursor: drawn only while the view has the keyboard focus, which a click on a
@@ -206,16 +214,7 @@ Item {
     }
 
     Component.onCompleted: {
-        const buttons = []
-        const keyObjects = Keyboard.usKeyList
-        for (let i = 0; i < keyRepeater.count; ++i) {
-            const button = keyRepeater.itemAt(i)
-            button.keyIndex = i
-            if (i < keyObjects.length && keyObjects[i].legend !== "")
-                button.legend = keyObjects[i].legend
-            button.keyClicked.connect(view.onKeyClicked)
-            buttons.push(button)
-        }
-        keyButtonList = buttons
+        keyField.follow(Keyboard.usKeyList)
+        keyButtonList = keyField.buttons
     }
 }

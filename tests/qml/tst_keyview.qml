@@ -194,6 +194,58 @@ TestCase {
         compare(travel(buttons.length - 1), "0.35")
     }
 
+    function test_mode_badges_data() {
+        return [
+            { tag: "rapid trigger", mode: Protocol.KeyMode.RapidTrigger, letter: "快", word: "快速触发" },
+            { tag: "multi-code", mode: Protocol.KeyMode.MultiCode, letter: "多", word: "磁轴高级键" },
+            { tag: "plain travel", mode: Protocol.KeyMode.Travel, letter: "", word: "" },
+            { tag: "anti-shake", mode: Protocol.KeyMode.Shake, letter: "", word: "" },
+        ]
+    }
+
+    // What the board reports for a key's mode shows on the key and is read out with its name,
+    // beside the selection frame and the travel text, which stay as they were.
+    function test_mode_badges(data) {
+        const index = 4
+        const b = buttons[index]
+        TestBoard.setKeyMode(index, data.mode)
+        page.getMultiCodeKey()
+        TestBoard.settle()
+        compare(Keyboard.usKeyList[index].keyMode, data.mode, "the mode read from the board")
+        TestBoard.setKeyMode(index, Protocol.KeyMode.Travel)
+        b.touchValue = "2.00"
+        b.selectKey(false)
+        const badge = findChild(b, "modeBadge")
+        if (data.letter === "") {
+            verify(!badge || !badge.visible, "no badge on a key of plain travel")
+            compare(b.spokenName, b.legend + ", 2.00 mm")
+            return
+        }
+        verify(badge && badge.visible)
+        compare(badge.text, data.letter)
+        // On the hit area's bottom-right corner, no further out than the keycap reaches.
+        const right = b.keyX + b.keyW, bottom = b.keyY + b.keyH
+        verify(badge.x > b.keyX + b.keyW / 2 && badge.y > b.keyY + b.keyH / 2
+               && badge.x + badge.width > right && badge.x + badge.width <= right + 3
+               && badge.y + badge.height > bottom && badge.y + badge.height <= bottom + 3,
+               "at the key's bottom-right corner: " + [badge.x, badge.y, badge.width, badge.height])
+        compare(b.spokenName, b.legend + ", " + data.word + ", 2.00 mm")
+        b.selectKey(true)
+        compare(b.spokenName, b.legend + ", 已选中, " + data.word + ", 2.00 mm")
+        compare(travel(index), "2.00", "the travel text stays")
+        verify(frame(index).visible, "and the frame")
+
+        // The other mode shows in another colour; back to plain travel the badge goes.
+        const colour = String(badge.color)
+        Keyboard.usKeyList[index].keyMode = data.mode === Protocol.KeyMode.RapidTrigger
+                ? Protocol.KeyMode.MultiCode : Protocol.KeyMode.RapidTrigger
+        verify(String(badge.color) !== colour, "rapid trigger and multi-code differ at a glance")
+        verify(badge.text !== data.letter)
+        Keyboard.usKeyList[index].keyMode = Protocol.KeyMode.Travel
+        verify(!badge.visible)
+        compare(b.spokenName, b.legend + ", 已选中, 2.00 mm")
+    }
+
     function test_travel_text_zero_is_blank_data() {
         return [
             { tag: "0", value: "0", shown: "" },
