@@ -2,13 +2,17 @@
 // orvanta-ctl's commands over the simulated board: the exact frames of every command, the
 // read-back, the refusals that send nothing, and what each failure exits with.
 #include "device/hostrecord.h"
+#include "device/protocol/models.h"
 #include "keys/keyselection.h"
 #include "tests/ctl/ctlrun.h"
 #include "tests/support/fakehidapi.h"
 #include "tests/support/wirebytes.h"
 
 #include <QJsonArray>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -245,6 +249,57 @@ TEST_F(Ctl, ReadBackCatchesABoardThatIgnoresWrites)
 
         EXPECT_EQ(ctl(c.args + QStringList{"--no-verify"}).code, 0) << c.args.join(' ').toStdString();
     }
+}
+
+// Another program that changes the same setting while a set runs waits until the set has read
+// its value back: the read-back sees what this command wrote, and the other change lands on top
+// once the command is done.
+TEST_F(Ctl, AnotherProgramsChangeWaitsUntilTheReadBackIsDone)
+{
+    QByteArray otherTravel = wire::filled(0x57, 136, 0);
+    otherTravel[1 + 2 * kA] = 0x01;   // 3.00 mm
+    otherTravel[2 + 2 * kA] = 0x2C;
+    const struct { QStringList args; QString written; QByteArray other; } cases[] = {
+        {{"set", "antishake", "high"}, "59 23", wire::bytes({0x59, 0x21})},
+        {{"set", "rate", "8k"}, "60 28", wire::bytes({0x60, 0x22})},
+        {{"set", "travel", "A", "1.50"}, travelFrame(150, {kA}), otherTravel},
+    };
+    for (const auto &c : cases) {
+        const std::string name = c.args.join(' ').toStdString();
+        std::thread other;
+        std::atomic<bool> done{false};
+        bool otherOk = false;
+        fx.onLine([&](const QString &line) {
+            // Once the write's own cycle has closed, the other program goes ahead if it can.
+            if (other.joinable() || line != "close" || !fx.frames().contains(c.written))
+                return;
+            other = std::thread([&] {
+                SimulatedBoard board(QStringLiteral("TX11A"), fx.board().flashPath());
+                board.open(models::kVendorId, board.pid());
+                uchar reply[255] = {};
+                uchar length = 255;
+                otherOk = board.exchange(reinterpret_cast<const uchar *>(c.other.constData()), quint32(c.other.size()), reply, &length);
+                board.close();
+                board.waitUntilWritten();
+                done = true;
+            });
+            // Time enough for it when nothing holds it back.
+            for (int i = 0; i < 30 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        fx.clear();
+        const CtlRun r = ctl(c.args);
+        ASSERT_TRUE(other.joinable()) << name;
+        other.join();
+        fx.onLine({});
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.endsWith("(read back)\n")) << name;
+        EXPECT_TRUE(otherOk) << name;
+    }
+    const SimulatedBoard::Settings now = fx.board().state().current;
+    EXPECT_EQ(now.antiShake, 1);
+    EXPECT_EQ(now.reportRate, 2);
+    EXPECT_EQ(now.travels[kA], 300);
 }
 
 TEST_F(Ctl, FailuresExitWithOneLineEach)

@@ -617,7 +617,7 @@ int runFirmware(Session &s, const QCommandLineParser &p)
     const QFileInfo file(p.positionalArguments()[0]);
     if (!file.isFile())
         return s.usage(QStringLiteral("firmware image \"%1\" not found").arg(file.filePath()));
-    if (!s.connect())
+    if (!s.connect(false))
         return NoBoard;
     const QString before = s.keyboard().getFirmwareVer();
     // The flasher aims the image at the board attached now.

@@ -62,11 +62,12 @@ Session::Session(QTextStream &o, QTextStream &e, bool j, const BoardSelection &s
 
 Session::~Session()
 {
+    m_hold.reset();
     m_keyboard.reset();
     m_installed.reset();
 }
 
-bool Session::connect()
+bool Session::connect(bool hold)
 {
     if (m_keyboard)
         return true;
@@ -83,6 +84,8 @@ bool Session::connect()
         return false;
     }
     m_layout = &layouts::forModel(m_keyboard->mode());
+    if (hold)
+        m_hold = std::make_unique<BoardHold>(m_model->pid);
     if (m_model->keyCount == 104)
         m_keyboard->createNR22AKeys();
     else

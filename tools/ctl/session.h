@@ -6,6 +6,7 @@
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
 #include "device/protocol/models.h"
+#include "device/transport/commandcycle.h"
 #include "keys/layouts.h"
 #include "tools/ctl/ctl.h"
 
@@ -37,7 +38,9 @@ public:
     const bool json;
 
     // Installs the backend and discovers the board; false (after reporting) when none is there.
-    bool connect();
+    // The board is then held open until the session ends (see BoardHold), unless hold is false:
+    // the flasher needs it to itself.
+    bool connect(bool hold = true);
     Keyboard &keyboard() { return *m_keyboard; }
     const models::BoardModel &model() const { return *m_model; }
     const std::vector<layouts::KeyDef> &layout() const { return *m_layout; }
@@ -77,6 +80,7 @@ private:
     BackendFactory m_backend;
     std::shared_ptr<void> m_installed;
     std::unique_ptr<Keyboard> m_keyboard;
+    std::unique_ptr<BoardHold> m_hold;
     const models::BoardModel *m_model = nullptr;
     const std::vector<layouts::KeyDef> *m_layout = nullptr;
     HostRecord m_record;
