@@ -256,6 +256,7 @@ void waitForWritings(const QString &path)
 SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
     : m_model(model), m_path(flashPath), m_commandLock(flashPath + QStringLiteral(".lock")),
       m_writeLock(flashPath + QStringLiteral(".write.lock")), m_changes(flashPath + QStringLiteral(".write.lock")),
+      m_unplugCountdown(qEnvironmentVariableIntValue("ORVANTA_BOARD_UNPLUG_AFTER")),
       m_ignoreWrites(qEnvironmentVariableIntValue("ORVANTA_BOARD_IGNORE_WRITES") == 1)
 {
 }
@@ -623,7 +624,8 @@ void SimulatedBoard::close()
 bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength)
 {
     m_gone = false;
-    if (m_openDepth > 0 && m_opened && !cablePlugged()) {
+    m_exchangeError.clear();
+    if (m_openDepth > 0 && m_opened && (m_pulled || !cablePlugged())) {
         m_gone = true;
         return false;
     }
@@ -653,7 +655,10 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
                 // that cannot be written refuses it, as the board's own would. The close writes it.
                 auto pending = std::make_unique<flashfile::Replacement>(m_path);
                 if (!pending->create()) {
-                    qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(pending->errorString()));
+                    // The caller tells the user (exchangeError()); the line is for the console.
+                    m_exchangeError = QStringLiteral("the simulated board's flash file %1 cannot be written: %2")
+                                          .arg(m_path, pending->errorString());
+                    qCDebug(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(pending->errorString()));
                     m_cached = m_before;
                     return false;
                 }
@@ -666,6 +671,8 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
         out.truncate(m_truncateTo);
     std::memcpy(reply, out.constData(), size_t(out.size()));
     *replyLength = uchar(out.size());
+    if (m_unplugCountdown > 0 && --m_unplugCountdown == 0)
+        m_pulled = true;
     return true;
 }
 

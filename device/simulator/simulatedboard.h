@@ -56,6 +56,7 @@ public:
     bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) override;
     void close() override;
     bool boardGone() const override { return m_gone; }
+    QString exchangeError() const override { return m_exchangeError; }
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
     QString location() const override { return QStringLiteral("simulated ") + m_path; }
@@ -86,6 +87,10 @@ public:
     // A board that accepts every well-formed frame but keeps nothing a frame changes, for
     // read-back checks. Also on when ORVANTA_BOARD_IGNORE_WRITES=1 is set at construction.
     void ignoreWrites(bool on) { m_ignoreWrites = on; }
+    // The cable is pulled after the nth exchange from now that the board answers (0 = never),
+    // for this object only: a partial command. Also set by ORVANTA_BOARD_UNPLUG_AFTER=N at
+    // construction, for a board made in another process.
+    void unplugAfter(int nth) { m_unplugCountdown = nth; }
 
     // The board stays listed but its opens fail with this errno (EACCES: no permission on the
     // node, EBUSY: held by another program), as a real one without the udev rule; 0 opens.
@@ -143,7 +148,10 @@ private:
     // The writing after a close; while it runs it alone touches the members above.
     mutable std::future<void> m_writing;
     bool m_gone = false;     // the last exchange found the cable pulled
+    QString m_exchangeError; // why the last exchange failed, when the flash file was the cause
     int m_failCountdown = 0;
+    int m_unplugCountdown = 0;
+    bool m_pulled = false;   // unplugAfter() has run out
     int m_truncateTo = -1;
     bool m_ignoreWrites = false;
     int m_refuseOpen = 0;

@@ -41,6 +41,8 @@ with tempfile.TemporaryDirectory() as home:
         check(document, what)
         if code != 0 and "error" not in document and "mismatches" not in document:
             failures.append(f"{what}: a failure without an error member")
+        if (extra_env or {}).get("ORVANTA_BOARD_UNPLUG_AFTER") and not document.get("error", {}).get("written"):
+            failures.append(f"{what}: a partial change without what was written")
         return document
 
     for model in ("TX11A", "NR22A"):
@@ -81,6 +83,9 @@ with tempfile.TemporaryDirectory() as home:
         (sim + ["restore", os.path.join(home, "damaged.json")], 2, None),
         (sim + ["backup", "/dev/null"], 2, None),
         (sim + ["set", "travel", "Q", "0.30"], 1, {"ORVANTA_BOARD_IGNORE_WRITES": "1"}),
+        # Unplugged half-way: what was written before goes with the error.
+        (sim + ["set", "rt", "Q..E", "0.30", "0.40"], 1, {"ORVANTA_BOARD_UNPLUG_AFTER": "4"}),
+        (sim + ["set", "travel", "Q", "0.30"], 1, {"ORVANTA_BOARD_UNPLUG_AFTER": "1"}),
         (["--json", "info"], 3, None),
     ):
         run(args, code, env)

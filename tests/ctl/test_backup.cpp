@@ -278,6 +278,49 @@ TEST_F(Restore, WritesOnlyWhatDiffersWithThePanelsFramesThenReadsBack)
     EXPECT_EQ(fx.frames(), reads + writes + reads);
 }
 
+// The cable pulled half-way through a restore: the failure names it and lists the plan's steps
+// that were carried out before it, in text and JSON.
+TEST_F(Restore, APartialRestoreListsWhatWasWritten)
+{
+    QJsonObject o = backupWith(15, {{"travel", "1.25"}}, "high");
+    QJsonArray keys = o.value("keys").toArray();
+    for (int pos : {29, 30}) {
+        QJsonObject k = keys[pos].toObject();
+        k.insert("mode", "rapid-trigger");
+        k.insert("rapidTrigger", QJsonObject{{"press", "0.20"}, {"release", "0.30"}, {"deadZone", "1.00"}});
+        keys[pos] = k;
+    }
+    o.insert("keys", keys);
+    save(o);
+    const struct { QString pullAfter; QString failure; QStringList written; } cases[] = {
+        {"59 23", "the board went away (unplugged) during the key-mode query of the read-back",
+         {"travel of Q", "rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S", "anti-shake high"}},
+        {"70 04 00 64 00 00", "the board went away (unplugged) during the rapid-trigger settings",
+         {"travel of Q", "part of rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S: 1 of 2 keys"}},
+    };
+    for (const auto &c : cases) {
+        for (const bool json : {false, true}) {
+            ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
+            fx.onLine([&](const QString &line) {
+                if (line.startsWith("xfer " + c.pullAfter + " -> ok"))
+                    fx.board().setPlugged(false);
+            });
+            const CtlRun r = ctl(json ? QStringList{"--json", "restore", "b.json"} : QStringList{"restore", "b.json"});
+            fx.onLine({});
+            fx.board().setPlugged(true);
+            EXPECT_EQ(r.code, 1) << c.pullAfter.toStdString();
+            QStringList lines{"orvanta-ctl: " + c.failure};
+            for (const QString &w : c.written)
+                lines << "orvanta-ctl: written before the failure: " + w;
+            EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts), lines);
+            if (json) {
+                const QJsonObject e = QJsonDocument::fromJson(r.out.toUtf8()).object().value("error").toObject();
+                EXPECT_EQ(e.value("written").toVariant().toStringList(), c.written);
+            }
+        }
+    }
+}
+
 TEST_F(Restore, ABackupOfAnother68KeyModelFitsWithANote)
 {
     QJsonObject o = backupWith(0, {}, "mid");

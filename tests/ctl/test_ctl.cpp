@@ -302,17 +302,62 @@ TEST_F(Ctl, AnotherProgramsChangeWaitsUntilTheReadBackIsDone)
     EXPECT_EQ(now.travels[kA], 300);
 }
 
+// The cable pulled half-way: the failure names it, and lists what the board took before, in
+// text and in JSON.
+TEST_F(Ctl, APartialSetListsWhatWasWrittenBeforeTheBoardWentAway)
+{
+    const struct { QStringList args; QString pullAfter; QString failure; QStringList written; } cases[] = {
+        {{"set", "rt", "Esc,A,S", "0.30", "0.40"}, hex({0x70, 0x04, 0, 100, 0, 0}),
+         "the board went away (unplugged) during the rapid-trigger setting",
+         {"rapid trigger 0.30 / 0.40 mm on Esc, A (2 of 3 keys)"}},
+        {{"set", "travel", "A,S", "1.50"}, modeFrame(1, {kA, kS}),
+         "the board went away (unplugged) during the travel", {"mode travel on A, S"}},
+        {{"set", "light", "static", "--colour", "#102030", "--brightness", "4", "--speed", "2"}, "62 10 20 30 20",
+         "the board went away (unplugged) during the brightness", {"light effect static #102030"}},
+        // Written, then gone before the read-back.
+        {{"set", "antishake", "high"}, "59 23",
+         "the board went away (unplugged) during the anti-shake query of the read-back", {"anti-shake high"}},
+    };
+    for (const auto &c : cases) {
+        for (const bool json : {false, true}) {
+            const std::string name = c.args.join(' ').toStdString() + (json ? " --json" : "");
+            fx.board().setPlugged(true);
+            fx.onLine([&](const QString &line) {
+                if (line.startsWith("xfer " + c.pullAfter + " -> ok"))
+                    fx.board().setPlugged(false);
+            });
+            const CtlRun r = ctl((json ? QStringList{"--json"} : QStringList{}) + c.args);
+            fx.onLine({});
+            EXPECT_EQ(r.code, 1) << name;
+            QStringList lines{"orvanta-ctl: " + c.failure};
+            for (const QString &w : c.written)
+                lines << "orvanta-ctl: written before the failure: " + w;
+            EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts), lines) << name;
+            if (json) {
+                const QJsonObject e = QJsonDocument::fromJson(r.out.toUtf8()).object().value("error").toObject();
+                EXPECT_EQ(e.value("message").toString(), c.failure) << name;
+                EXPECT_EQ(e.value("written").toVariant().toStringList(), c.written) << name;
+            } else {
+                EXPECT_EQ(r.out, "") << name;
+            }
+        }
+    }
+    fx.board().setPlugged(true);
+}
+
 TEST_F(Ctl, FailuresExitWithOneLineEach)
 {
     fx.board().failExchange(2);   // the travel frame after the key-mode frame
     CtlRun r = ctl({"set", "travel", "A", "1.00"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the travel\n");
+    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the travel\n"
+                     "orvanta-ctl: written before the failure: mode travel on A\n");
 
     fx.board().failExchange(2);   // the read-back of the anti-shake level
     r = ctl({"set", "antishake", "mid"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the anti-shake query of the read-back\n");
+    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the anti-shake query of the read-back\n"
+                     "orvanta-ctl: written before the failure: anti-shake mid\n");
 
     fx.board().setPlugged(false);
     fx.clear();

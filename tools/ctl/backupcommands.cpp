@@ -81,6 +81,14 @@ int runRestore(Session &s, const QCommandLineParser &p)
         return s.usage(QStringLiteral("%1 is refused: %2").arg(path, r.reason));
     case RestoreResult::ReadFailed:
     case RestoreResult::WriteFailed:
+        for (const boardbackup::Step &done : r.performed)
+            s.wrote(done.text);
+        // Rapid trigger goes key by key: the keys the refused step got to before it stopped.
+        if (r.outcome == RestoreResult::WriteFailed && r.performed.size() < r.plan.steps.size()
+            && r.plan.steps[r.performed.size()].command == boardbackup::Step::Command::RapidTrigger
+            && s.keyboard().progress().done > 0)
+            s.wrote(QStringLiteral("part of %1: %2 of %3 keys").arg(r.plan.steps[r.performed.size()].text)
+                        .arg(s.keyboard().progress().done).arg(s.keyboard().progress().total));
         return s.refused(r.reason);
     case RestoreResult::Mismatch:
         for (const QString &m : r.mismatches)

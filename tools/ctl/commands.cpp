@@ -11,6 +11,7 @@
 #include "tools/ctl/verify.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -269,8 +270,14 @@ int setTravel(Session &s, const QStringList &a, bool verify)
     const QList<SingleKey *> keys = s.keyboard().usKeyList();
     for (SingleKey *key : keys)
         key->setDeep(key->allowTouchConfig() ? travelText(count) : QStringLiteral("0"));
-    if (!s.keyboard().triggleDepthCommand())
+    const QString keyList = labels(s, positions).join(QStringLiteral(", "));
+    if (!s.keyboard().triggleDepthCommand()) {
+        // The key-mode frame went before the travel frame.
+        if (s.keyboard().progress().done >= 1)
+            s.wrote(QStringLiteral("mode travel on %1").arg(keyList));
         return s.refused(QStringLiteral("the travel"));
+    }
+    s.wrote(QStringLiteral("travel %1 mm on %2").arg(travelText(count), keyList));
 
     if (verify) {
         Verifier v(s);
@@ -303,8 +310,18 @@ int setRt(Session &s, const QStringList &a, bool verify)
 
     s.mark(positions);
     // The performance panel has no control for the dead zone: it always sends 1.00.
-    if (!s.keyboard().setRtModeCommand(travelText(press), travelText(release), QStringLiteral("1.00")))
+    const QString rtText = QStringLiteral("rapid trigger %1 / %2 mm on ").arg(travelText(press), travelText(release));
+    if (!s.keyboard().setRtModeCommand(travelText(press), travelText(release), QStringLiteral("1.00"))) {
+        // Key by key in the key order, after the key-mode frame.
+        const Keyboard::Progress got = s.keyboard().progress();
+        if (got.done > 0) {
+            const std::vector<int> done(positions.begin(), positions.begin() + std::min<size_t>(size_t(got.done), positions.size()));
+            s.wrote(rtText + labels(s, done).join(QStringLiteral(", "))
+                    + QStringLiteral(" (%1 of %2 keys)").arg(got.done).arg(got.total));
+        }
         return s.refused(QStringLiteral("the rapid-trigger setting"));
+    }
+    s.wrote(rtText + labels(s, positions).join(QStringLiteral(", ")));
     s.warnUnnoted();
     if (verify) {
         Verifier v(s);
@@ -372,6 +389,7 @@ int setMultiCode(Session &s, const QStringList &a, bool verify)
     }
     if (!s.keyboard().multiCodeCommand(map))
         return s.refused(QStringLiteral("the multi-code binding"));
+    s.wrote(QStringLiteral("codes of %1").arg(key->legend()));
 
     QVariantList expected;
     for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
@@ -400,6 +418,7 @@ int setChoice(Session &s, const QStringList &a, bool verify, const std::array<Ch
         return NoBoard;
     if (!(s.keyboard().*set)(choice->code))
         return s.refused(QStringLiteral("the %1").arg(what));
+    s.wrote(QStringLiteral("%1 %2").arg(what, QString::fromLatin1(choice->word)));
     if (verify) {
         Verifier v(s);
         if (!v.choice(what, (s.keyboard().*get)(), choice->reported, table) || !v.clean())
@@ -452,9 +471,13 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
     const bool black = effect->colour == settingvalues::ColourUse::None;
     if (!s.keyboard().setBacklitEffect(effect->code, black ? 0 : colour[0], black ? 0 : colour[1], black ? 0 : colour[2]))
         return s.refused(QStringLiteral("the light effect"));
+    s.wrote(QStringLiteral("light effect %1").arg(QString::fromLatin1(effect->word))
+            + (black ? QString() : QLatin1Char(' ') + settingvalues::colourText(colour)));
     s.warnUnnoted();
     if (brightness >= 0 && !s.keyboard().setLampBrightnessSpeed(uchar(settingvalues::kBrightnessBase + brightness), 0))
         return s.refused(QStringLiteral("the brightness"));
+    if (brightness >= 0)
+        s.wrote(QStringLiteral("light brightness %1").arg(brightness));
     s.warnUnnoted();
     if (speed >= 0 && !s.keyboard().setLampBrightnessSpeed(0, settingvalues::kSpeedCodes[size_t(speed)]))
         return s.refused(QStringLiteral("the speed"));

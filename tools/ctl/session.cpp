@@ -124,8 +124,17 @@ int Session::refused(const QString &what)
         err << kProgram << ": " << message << "\n";
         return NoBoard;
     }
-    noteError(QStringLiteral("the board refused ") + what);
-    err << kProgram << ": the board refused " << what << "\n";
+    const QString cause = access() ? access()->exchangeError() : QString();
+    QString message;
+    if (access() && access()->boardGone())
+        message = QStringLiteral("the board went away (unplugged) during %1").arg(what);
+    else if (!cause.isEmpty())
+        message = QStringLiteral("%1 failed: %2").arg(what, cause);
+    else
+        message = QStringLiteral("the board refused ") + what;
+    noteError(message);
+    err << kProgram << ": " << message << "\n";
+    listWritten();
     return Failed;
 }
 
@@ -133,7 +142,14 @@ int Session::failed(const QString &message)
 {
     noteError(message);
     err << kProgram << ": " << message << "\n";
+    listWritten();
     return Failed;
+}
+
+void Session::listWritten()
+{
+    for (const QString &w : qAsConst(m_written))
+        err << kProgram << ": written before the failure: " << w << "\n";
 }
 
 void Session::warnUnnoted()
@@ -165,11 +181,15 @@ void Session::printJson(const QJsonObject &object)
 
 namespace {
 
-QJsonObject errorDocument(int code, const QString &message, const QStringList &details = {})
+QJsonObject errorDocument(int code, const QString &message, const QStringList &details = {},
+                          const QStringList &written = {})
 {
     QJsonObject e{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
     if (!details.isEmpty())
         e.insert(QStringLiteral("details"), QJsonArray::fromStringList(details));
+    // What the board took before the failure: a partial change, for a script to undo or finish.
+    if (!written.isEmpty())
+        e.insert(QStringLiteral("written"), QJsonArray::fromStringList(written));
     return {{QStringLiteral("error"), e}};
 }
 
@@ -278,7 +298,7 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
     Session session(out, err, json, selection, backend);
     const int code = command->run(session, parser);
     if (json && code != Done && !session.printedJson())
-        session.printJson(errorDocument(code, session.errorMessage(), session.errorDetails()));
+        session.printJson(errorDocument(code, session.errorMessage(), session.errorDetails(), session.written()));
     out.flush();
     if (out.status() != QTextStream::Ok) {
         err << kProgram << ": cannot write the output\n";

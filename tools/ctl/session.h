@@ -52,9 +52,14 @@ public:
 
     // One line on the error stream, "orvanta-ctl: …", and the exit code that goes with it.
     int usage(const QString &message);
-    // A command the board did not take: exit 3 when the board could not even be opened.
+    // A command the board did not take: exit 3 when the board could not even be opened. One
+    // line naming the cause (the board gone, or what the backend knows), then what was
+    // written before it (see wrote()).
     int refused(const QString &what);
     int failed(const QString &message);
+    // A part of the command that the board took, for the failure to list if one comes after.
+    void wrote(const QString &what) { m_written << what; }
+    QStringList written() const { return m_written; }
     // After a command the board accepted: one warning line when its values could not be noted
     // in the host record, so a later backup would lack them.
     void warnUnnoted();
@@ -88,6 +93,8 @@ private:
     bool m_printedJson = false;
     QString m_error;
     QStringList m_details;
+    QStringList m_written;
+    void listWritten();
 };
 
 // A subcommand: its options and arguments are set up on parser, then it runs.
