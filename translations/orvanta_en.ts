@@ -550,6 +550,18 @@
         <source>, </source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>%1 (%2): bad codes</source>
+        <translation>%1 (%2): bad codes</translation>
+    </message>
+    <message>
+        <source>codes held but not in use %1 -&gt; %2</source>
+        <translation>codes held but not in use %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>codes held by %1, not in use: %2</source>
+        <translation>codes held by %1, not in use: %2</translation>
+    </message>
 </context>
 <context>
     <name>BoardView</name>

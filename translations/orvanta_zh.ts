@@ -351,6 +351,18 @@
         <source>, </source>
         <translation>，</translation>
     </message>
+    <message>
+        <source>%1 (%2): bad codes</source>
+        <translation>%1（%2）：键码无效</translation>
+    </message>
+    <message>
+        <source>codes held but not in use %1 -&gt; %2</source>
+        <translation>保留但未使用的键码 %1 → %2</translation>
+    </message>
+    <message>
+        <source>codes held by %1, not in use: %2</source>
+        <translation>%1 保留但未使用的键码：%2</translation>
+    </message>
 </context>
 <context>
     <name>Firmware</name>

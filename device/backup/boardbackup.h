@@ -32,7 +32,10 @@ struct KeyState
     uchar scanCode = 0;
     int mode = 0;
     quint16 travel = 0;
-    QVariantList codes;                                   // mode 3 only: seven names, "NoEvent" for none
+    // Seven names, "NoEvent" for none: a multi-code key's codes, or the binding a key in another
+    // mode still holds from when it was one (the board keeps it, and uses it again should the
+    // key go back to mode 3); empty for none.
+    QVariantList codes;
     std::optional<HostRecord::RapidTrigger> rapidTrigger; // from the host record
 };
 
@@ -90,6 +93,7 @@ struct Step
         Shake,            // anti-shake mode for keys
         RapidTrigger,     // rapid trigger with one set of values for keys
         MultiCode,        // one key's codes (the key modes are read first, as the advanced tab does)
+        Binding,          // the codes a key in another mode holds, its mode left as it is
         AntiShake,        // the board's anti-shake level
         ReportRate,
         LightEffect,
