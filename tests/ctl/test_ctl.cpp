@@ -65,6 +65,10 @@ TEST(KeySelection, ReadsLegendsScanCodesRangesAndAll)
         EXPECT_EQ(sel.positions, c.positions) << c.keys;
     }
     EXPECT_EQ(keyselection::parse(QStringLiteral("all"), layout).positions.size(), 68u);
+    // One model's legend names the same key on the others.
+    EXPECT_EQ(keyselection::find(QStringLiteral("LWin"), layout), 57);
+    EXPECT_EQ(keyselection::find(QStringLiteral("win"), layouts::keys104()), 92);
+    EXPECT_EQ(keyselection::find(QStringLiteral("Num 1"), layout), -1);
     EXPECT_EQ(keyselection::parse(QStringLiteral("ALL"), layouts::keys104()).positions.size(), 104u);
 
     const struct { const char *keys; const char *error; } bad[] = {
@@ -170,6 +174,11 @@ TEST_F(Ctl, BadKeysAndValuesAreRefusedWithNothingSent)
         {{"set", "travel", "Foo", "1.00"}, "unknown key \"Foo\" on the TX11A"},
         {{"set", "travel", "A", "3.6"}, "travel 3.6 mm is outside 0.10 to 3.50 mm on the TX11A"},
         {{"set", "travel", "A", "0.09"}, "travel 0.09 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        // A negative number is a value, not an option.
+        {{"set", "travel", "Q", "-1"}, "travel -1 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        {{"set", "travel", "Q", "-0.00"}, "travel -0.00 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        {{"set", "rt", "A", "0.5", "-0.3", "--no-verify"}, "release sensitivity -0.3 mm is outside 0.01 to 1.00 mm on the TX11A"},
+        {{"set", "light", "static", "--brightness", "-1"}, "brightness \"-1\" is outside 0 to 6"},
         {{"set", "travel", "A", "1.555"}, "travel \"1.555\" is not a number of millimetres with at most two decimals (0.10 to 3.50 mm) on the TX11A"},
         {{"set", "travel", "A"}, "set travel KEYS MM"},
         {{"set", "rt", "A", "1.01", "0.5"}, "press sensitivity 1.01 mm is outside 0.01 to 1.00 mm on the TX11A"},
@@ -222,6 +231,11 @@ TEST_F(CtlNR22A, LimitsFollowTheModel)
     EXPECT_EQ(tooFine.err, "orvanta-ctl: press sensitivity 0.05 mm is outside 0.10 to 1.00 mm on the NR22A\n");
     EXPECT_EQ(ctl({"set", "travel", "Esc", "3.81"}).code, 2);
     EXPECT_TRUE(fx.frames().isEmpty());
+    // Win, as the 68-key boards name it, is the NR22A's LWin.
+    const CtlRun win = ctl({"set", "travel", "Win", "1.00", "--no-verify"});
+    EXPECT_EQ(win.code, 0) << win.err.toStdString();
+    EXPECT_EQ(win.out, "travel 1.00 mm on LWin\n");
+    EXPECT_EQ(fx.frames().value(0), modeFrame(1, {92}, 104));
 }
 
 // A board that takes every frame but keeps nothing is caught by the read-back, key by key.

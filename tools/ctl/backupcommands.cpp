@@ -18,9 +18,9 @@ void setupBackup(QCommandLineParser &p)
 
 int runBackup(Session &s, const QCommandLineParser &p)
 {
-    if (p.positionalArguments().size() != 1)
+    if (positionals(p).size() != 1)
         return s.usage(QStringLiteral("backup FILE"));
-    const QString path = p.positionalArguments()[0];
+    const QString path = positionals(p)[0];
     const bool toOutput = path == QLatin1String("-");
     // Refused before the board is read: a device node or FIFO would be replaced by a file.
     const QString unfit = toOutput ? QString() : savefile::unfitTarget(path);
@@ -61,9 +61,9 @@ void setupRestore(QCommandLineParser &p)
 
 int runRestore(Session &s, const QCommandLineParser &p)
 {
-    if (p.positionalArguments().size() != 1)
+    if (positionals(p).size() != 1)
         return s.usage(QStringLiteral("restore FILE [--dry-run]"));
-    const QString path = p.positionalArguments()[0];
+    const QString path = positionals(p)[0];
     QByteArray data;
     QString error;
     if (!savefile::read(path, data, &error))

@@ -50,7 +50,7 @@ bool selectKeys(Session &s, const QString &keys, std::vector<int> &positions)
 
 int positional(const QCommandLineParser &p, int count, const char *what, Session &s)
 {
-    if (p.positionalArguments().size() != count)
+    if (positionals(p).size() != count)
         return s.usage(QStringLiteral("expected %1 (see --help)").arg(QString::fromLatin1(what)));
     return Done;
 }
@@ -96,7 +96,7 @@ void setupGet(QCommandLineParser &p)
 
 int runGet(Session &s, const QCommandLineParser &p)
 {
-    const QStringList args = p.positionalArguments();
+    const QStringList args = positionals(p);
     static const QStringList kinds{QStringLiteral("travel"), QStringLiteral("modes"), QStringLiteral("rt"),
                                    QStringLiteral("multicode"), QStringLiteral("antishake"),
                                    QStringLiteral("rate"), QStringLiteral("all")};
@@ -448,14 +448,14 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
     }
     std::array<uchar, 3> colour = settingvalues::kStartColour;
     const bool colourGiven = p.isSet(QStringLiteral("colour"));
-    if (colourGiven && !settingvalues::parseColour(p.value(QStringLiteral("colour")), colour))
-        return s.usage(QStringLiteral("colour \"%1\" is not #RRGGBB").arg(p.value(QStringLiteral("colour"))));
+    if (colourGiven && !settingvalues::parseColour(optionValue(p, QStringLiteral("colour")), colour))
+        return s.usage(QStringLiteral("colour \"%1\" is not #RRGGBB").arg(optionValue(p, QStringLiteral("colour"))));
     int brightness = -1, speed = -1;
     if (p.isSet(QStringLiteral("brightness"))
-        && !parsePosition(p.value(QStringLiteral("brightness")), settingvalues::kMaxBrightness, brightness))
-        return s.usage(QStringLiteral("brightness \"%1\" is outside 0 to 6").arg(p.value(QStringLiteral("brightness"))));
-    if (p.isSet(QStringLiteral("speed")) && !parsePosition(p.value(QStringLiteral("speed")), 2, speed))
-        return s.usage(QStringLiteral("speed \"%1\" is outside 0 to 2").arg(p.value(QStringLiteral("speed"))));
+        && !parsePosition(optionValue(p, QStringLiteral("brightness")), settingvalues::kMaxBrightness, brightness))
+        return s.usage(QStringLiteral("brightness \"%1\" is outside 0 to 6").arg(optionValue(p, QStringLiteral("brightness"))));
+    if (p.isSet(QStringLiteral("speed")) && !parsePosition(optionValue(p, QStringLiteral("speed")), 2, speed))
+        return s.usage(QStringLiteral("speed \"%1\" is outside 0 to 2").arg(optionValue(p, QStringLiteral("speed"))));
     if (!s.connect())
         return NoBoard;
     if (!s.model().lighting)
@@ -505,7 +505,7 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
 
 int runSet(Session &s, const QCommandLineParser &p)
 {
-    QStringList a = p.positionalArguments();
+    QStringList a = positionals(p);
     if (a.isEmpty())
         return s.usage(QStringLiteral("set what? travel, rt, multicode, antishake, rate or light"));
     const QString what = a.takeFirst();
@@ -540,7 +540,7 @@ void setupProfile(QCommandLineParser &p)
 
 int runProfile(Session &s, const QCommandLineParser &p)
 {
-    const QStringList a = p.positionalArguments();
+    const QStringList a = positionals(p);
     int slot = 0;
     const bool save = !a.isEmpty() && a[0] == QLatin1String("save");
     if (a.size() != 2 || (!save && a[0] != QLatin1String("apply")) || !parsePosition(a[1], 4, slot) || slot < 1)
@@ -569,7 +569,7 @@ int runCalibrate(Session &s, const QCommandLineParser &p)
     if (!s.connect())
         return NoBoard;
     std::vector<int> positions;
-    if (!selectKeys(s, p.positionalArguments()[0], positions))
+    if (!selectKeys(s, positionals(p)[0], positions))
         return Usage;
     s.mark(positions);
     if (!s.keyboard().setAdjustAxoplast())
@@ -637,7 +637,7 @@ int runFirmware(Session &s, const QCommandLineParser &p)
 {
     if (int rc = positional(p, 1, "FILE", s))
         return rc;
-    const QFileInfo file(p.positionalArguments()[0]);
+    const QFileInfo file(positionals(p)[0]);
     if (!file.isFile())
         return s.usage(QStringLiteral("firmware image \"%1\" not found").arg(file.filePath()));
     if (!s.connect(false))

@@ -195,7 +195,7 @@ void setupDoctor(QCommandLineParser &) {}
 
 int runDoctor(Session &s, const QCommandLineParser &p)
 {
-    if (!p.positionalArguments().isEmpty())
+    if (!positionals(p).isEmpty())
         return s.usage(QStringLiteral("doctor takes no arguments"));
 
     bool usable = false;

@@ -45,6 +45,15 @@ QString overview()
     return text;
 }
 
+// What a negative number is given to the parser as: no option starts with it.
+const QChar kNegative(0xE000);
+
+bool negativeNumber(const QString &arg)
+{
+    static const QRegularExpression number(QStringLiteral("^-\\d+(\\.\\d*)?$"));
+    return number.match(arg).hasMatch();
+}
+
 const Command *findCommand(const QString &name)
 {
     for (const Command &c : commands())
@@ -195,6 +204,23 @@ QJsonObject errorDocument(int code, const QString &message, const QStringList &d
 
 } // namespace
 
+QStringList positionals(const QCommandLineParser &parser)
+{
+    QStringList out = parser.positionalArguments();
+    for (QString &a : out)
+        if (a.startsWith(kNegative))
+            a.remove(0, 1);
+    return out;
+}
+
+QString optionValue(const QCommandLineParser &parser, const QString &name)
+{
+    QString v = parser.value(name);
+    if (v.startsWith(kNegative))
+        v.remove(0, 1);
+    return v;
+}
+
 QString travelText(quint16 count)
 {
     return travel::toText(count);
@@ -202,7 +228,8 @@ QString travelText(quint16 count)
 
 bool parseTravel(const QString &text, int min, int max, const QString &what, quint16 &count, QString &error)
 {
-    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:\\.(\\d{1,2}))?$"));
+    // A sign is allowed so that "-1" is refused as out of range rather than as no number.
+    static const QRegularExpression number(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d{1,2}))?$"));
     const auto limits = QStringLiteral("%1 to %2 mm").arg(travel::toText(min), travel::toText(max));
     const QRegularExpressionMatch m = number.match(text);
     if (!m.hasMatch()) {
@@ -211,10 +238,12 @@ bool parseTravel(const QString &text, int min, int max, const QString &what, qui
         return false;
     }
     // Digits, not a double: no rounding, and no overflow however long the number.
-    QString whole = m.captured(1);
+    QString whole = m.captured(2);
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
         whole.remove(0, 1);
-    const int hundredths = whole.size() > 5 ? -1 : whole.toInt() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toInt();
+    const int magnitude = whole.size() > 5 ? -1 : whole.toInt() * 100 + m.captured(3).leftJustified(2, QLatin1Char('0')).toInt();
+    const bool negative = !m.captured(1).isEmpty() && magnitude != 0;
+    const int hundredths = negative ? -1 : magnitude;
     if (hundredths < min || hundredths > max) {
         error = QStringLiteral("%1 %2 mm is outside %3").arg(what, text, limits);
         return false;
@@ -283,7 +312,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
     parser.addOption(help);
     command->setup(parser);
     QStringList sub{QStringLiteral("orvanta-ctl %1").arg(QString::fromLatin1(command->name))};
-    sub += args.mid(i + 1);
+    for (const QString &a : args.mid(i + 1))
+        sub << (negativeNumber(a) ? kNegative + a : a);
     if (!parser.parse(sub)) {
         err << kProgram << " " << command->name << ": " << parser.errorText() << "\n";
         if (json)

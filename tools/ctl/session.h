@@ -109,6 +109,11 @@ struct Command
 
 const std::vector<Command> &commands();
 
+// The command's arguments after its options. A negative number ("-1") is one of them, not an
+// option: the parser is given it masked, and this gives it back.
+QStringList positionals(const QCommandLineParser &parser);
+QString optionValue(const QCommandLineParser &parser, const QString &name);
+
 // Pieces the subcommands share.
 QString travelText(quint16 count);
 // A travel or sensitivity typed by the user: a number with at most two decimals within
