@@ -707,6 +707,22 @@
         <source>the log reports no success</source>
         <translation>the log reports no success</translation>
     </message>
+    <message>
+        <source>the board stayed busy for %1 s</source>
+        <translation>the board stayed busy for %1 s</translation>
+    </message>
+    <message>
+        <source>cannot write the simulated board&apos;s flash file %1: %2</source>
+        <translation>cannot write the simulated board&apos;s flash file %1: %2</translation>
+    </message>
+    <message>
+        <source>the board did not take the image</source>
+        <translation>the board did not take the image</translation>
+    </message>
+    <message>
+        <source>the flashing program %1 is missing</source>
+        <translation>the flashing program %1 is missing</translation>
+    </message>
 </context>
 <context>
     <name>Keyboard</name>

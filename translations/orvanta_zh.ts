@@ -418,5 +418,21 @@
         <source>the log reports no success</source>
         <translation>日志中没有成功的记录</translation>
     </message>
+    <message>
+        <source>the board stayed busy for %1 s</source>
+        <translation>键盘忙了 %1 秒</translation>
+    </message>
+    <message>
+        <source>cannot write the simulated board&apos;s flash file %1: %2</source>
+        <translation>无法写入模拟键盘的闪存文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>the board did not take the image</source>
+        <translation>键盘未接受固件</translation>
+    </message>
+    <message>
+        <source>the flashing program %1 is missing</source>
+        <translation>找不到刷写程序 %1</translation>
+    </message>
 </context>
 </TS>

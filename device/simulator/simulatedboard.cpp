@@ -438,8 +438,10 @@ bool SimulatedBoard::store(const State &st) const
 {
     QString error;
     const bool ok = flashfile::write(m_path, stateText(st, kFormat), &error);
-    if (!ok)
+    if (!ok) {
         qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(error));
+        m_updateError = QStringLiteral("cannot write the simulated board's flash file %1: %2").arg(m_path, error);
+    }
     wrote(ok ? &st : nullptr);
     return ok;
 }
@@ -482,11 +484,13 @@ bool SimulatedBoard::update(const std::function<bool(State &)> &change, bool wai
     // The contents wait for a running command (this object's own is held already); the cable
     // waits only for the brief write lock.
     waitUntilWritten();
+    m_updateError.clear();
     std::optional<flashfile::Locker> command;
     if (waitForCommand) {
         command.emplace(m_commandLock, kLockWaitMs);
         if (command->result() == flashfile::Lock::Result::Busy) {
             qCWarning(lcSimulator, "simulated board: %s stayed busy for %d s", qPrintable(m_path), kLockWaitMs / 1000);
+            m_updateError = QStringLiteral("the board stayed busy for %1 s").arg(kLockWaitMs / 1000);
             return false;
         }
     }
@@ -534,14 +538,19 @@ bool SimulatedBoard::isPlugged() const
     return state().plugged;
 }
 
-bool SimulatedBoard::writeFirmware(const QString &version)
+bool SimulatedBoard::writeFirmware(const QString &version, QString *why)
 {
-    return update([&version](State &s) {
-        if (!s.plugged)
+    bool unplugged = false;
+    const bool ok = update([&](State &s) {
+        unplugged = !s.plugged;
+        if (unplugged)
             return false;
         s.version = version;
         return true;
     }, true);
+    if (!ok && why)
+        *why = unplugged ? QStringLiteral("the board was unplugged while writing") : m_updateError;
+    return ok;
 }
 
 void SimulatedBoard::open(quint32 vendorId, quint32 productId)

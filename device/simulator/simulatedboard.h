@@ -76,9 +76,10 @@ public:
     // the next exchange of a running command. False when the file cannot be written.
     bool setPlugged(bool plugged);
     bool isPlugged() const;
-    // What the flasher writes: the version the new image reports. Fails when unplugged or when
-    // the file cannot be written.
-    bool writeFirmware(const QString &version);
+    // What the flasher writes: the version the new image reports. Fails when unplugged, when
+    // another program's command holds the board too long, or when the file cannot be written;
+    // *why (when given) then says which.
+    bool writeFirmware(const QString &version, QString *why = nullptr);
 
     // Fault injection for tests: the nth exchange from now fails (1 = the next one, 0 = none);
     // replies are cut to at most maxLength bytes (-1 = whole).
@@ -154,5 +155,6 @@ private:
     bool m_pulled = false;   // unplugAfter() has run out
     int m_truncateTo = -1;
     bool m_ignoreWrites = false;
+    mutable QString m_updateError;   // why the last update() failed, when not the change's own doing
     int m_refuseOpen = 0;
 };

@@ -15,6 +15,8 @@
 #include <thread>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -431,10 +433,32 @@ TEST_F(Ctl, FirmwareRunsTheFlasherAndTellsBothVersions)
     EXPECT_EQ(good.out, "firmware updated: V1.0.3 -> V1.0.4\n");
     EXPECT_EQ(fx.frames(), QStringList{});
 
-    const CtlRun corrupt = ctl({"firmware", QStringLiteral(ORVANTA_FIRMWARE_DIR "/corrupt.bin")});
-    EXPECT_EQ(corrupt.code, 1);
-    EXPECT_EQ(corrupt.err, "orvanta-ctl: the firmware update failed (the flasher refused the image or the board)\n");
+    // The flasher's own reason, whatever it is.
+    const QString missing = fx.dir() + "/absent/RO_USB_FD";
+    const struct { QString image; QByteArray flasher; QString reason; } failures[] = {
+        {ORVANTA_FIRMWARE_DIR "/corrupt.bin", {}, "payload is corrupt: CRC-32 "},
+        {ORVANTA_FIRMWARE_DIR "/NR22A-V1.0.4.bin", {}, "image is for product 0x0c08 (NR22A), not 0x0d68 (TX11A)"},
+        {ORVANTA_FIRMWARE_DIR "/TX11A-V1.0.4.bin", missing.toUtf8(), "the flashing program " + missing + " is missing"},
+    };
+    for (const auto &f : failures) {
+        if (!f.flasher.isEmpty())
+            qputenv("ORVANTA_FLASHER", f.flasher);
+        const CtlRun r = ctl({"firmware", f.image});
+        qunsetenv("ORVANTA_FLASHER");
+        EXPECT_EQ(r.code, 1) << f.image.toStdString();
+        EXPECT_TRUE(r.err.startsWith("orvanta-ctl: the firmware update failed: " + f.reason)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
     EXPECT_EQ(fx.board().state().version, "V1.0.4");
+
+    // What is no image is refused before the flasher runs.
+    const QString fifo = fx.dir() + "/image.fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &notFile : {fifo, fx.dir()}) {
+        const CtlRun r = ctl({"firmware", notFile});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "orvanta-ctl: firmware image \"" + notFile + "\" is not a regular file\n");
+    }
     qunsetenv("ORVANTA_SIMULATE");
     qunsetenv("ORVANTA_BOARD_STATE");
 }

@@ -628,6 +628,23 @@ int runFactoryRestore(Session &s, const QCommandLineParser &p)
     return Done;
 }
 
+// "image is for product 0x0c08 (NR22A), not 0x0d68 (TX11A)": the models a script's user knows.
+QString withModels(QString reason)
+{
+    static const QRegularExpression product(QStringLiteral("product (0x[0-9a-f]{4})(, not (0x[0-9a-f]{4}))?"));
+    const QRegularExpressionMatch m = product.match(reason);
+    if (!m.hasMatch())
+        return reason;
+    const auto named = [](const QString &hex) {
+        const models::BoardModel *model = models::byPid(hex.mid(2).toUInt(nullptr, 16));
+        return model ? QStringLiteral("%1 (%2)").arg(hex, QLatin1String(model->name)) : hex;
+    };
+    QString text = QStringLiteral("product ") + named(m.captured(1));
+    if (m.lastCapturedIndex() >= 3)
+        text += QStringLiteral(", not ") + named(m.captured(3));
+    return reason.replace(m.capturedStart(), m.capturedLength(), text);
+}
+
 void setupFirmware(QCommandLineParser &p)
 {
     p.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The firmware image (.bin)."));
@@ -638,14 +655,17 @@ int runFirmware(Session &s, const QCommandLineParser &p)
     if (int rc = positional(p, 1, "FILE", s))
         return rc;
     const QFileInfo file(positionals(p)[0]);
-    if (!file.isFile())
+    if (!file.exists())
         return s.usage(QStringLiteral("firmware image \"%1\" not found").arg(file.filePath()));
+    // A FIFO would hang the flasher, a folder is no image.
+    if (!file.isFile())
+        return s.usage(QStringLiteral("firmware image \"%1\" is not a regular file").arg(file.filePath()));
     if (!s.connect(false))
         return NoBoard;
     const QString before = s.keyboard().getFirmwareVer();
     // The flasher aims the image at the board attached now.
     if (!s.keyboard().updateFirmware(file.absoluteFilePath(), s.keyboard().pid()))
-        return s.failed(QStringLiteral("the firmware update failed (the flasher refused the image or the board)"));
+        return s.failed(QStringLiteral("the firmware update failed: %1").arg(withModels(s.keyboard().firmwareUpdateError())));
     const QString after = s.keyboard().getFirmwareVer();
     if (s.json)
         s.printJson({{QStringLiteral("before"), before}, {QStringLiteral("after"), after}});
