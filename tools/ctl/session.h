@@ -36,6 +36,7 @@ public:
     QTextStream &out;
     QTextStream &err;
     const bool json;
+    const BoardSelection &selection() const { return m_selection; }
 
     // Installs the backend and discovers the board; false (after reporting) when none is there.
     // The board is then held open until the session ends (see BoardHold), unless hold is false:
