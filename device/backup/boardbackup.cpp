@@ -38,7 +38,7 @@ struct BoardBackup
 // The words of modes, levels, rates and effects as the change list shows them; the backup file
 // and the command line keep the words themselves.
 [[maybe_unused]] const char *const kShownWords[] = {
-    QT_TRANSLATE_NOOP("BoardBackup", "travel"), QT_TRANSLATE_NOOP("BoardBackup", "shake"),
+    QT_TRANSLATE_NOOP("BoardBackup", "fixed"), QT_TRANSLATE_NOOP("BoardBackup", "shake"),
     QT_TRANSLATE_NOOP("BoardBackup", "multi-code"), QT_TRANSLATE_NOOP("BoardBackup", "rapid-trigger"),
     QT_TRANSLATE_NOOP("BoardBackup", "low"), QT_TRANSLATE_NOOP("BoardBackup", "mid"),
     QT_TRANSLATE_NOOP("BoardBackup", "high"),
@@ -185,6 +185,12 @@ QString modeName(int mode)
     }
 }
 
+QString modeText(int mode)
+{
+    // Mode 1 is the window's "fixed" actuation point; the others read as they are named.
+    return mode == byte(KeyMode::Travel) ? BoardBackup::tr("fixed") : shown(modeName(mode));
+}
+
 int modeFromName(const QString &name)
 {
     for (KeyMode m : {KeyMode::Travel, KeyMode::Shake, KeyMode::MultiCode, KeyMode::RapidTrigger})
@@ -260,7 +266,7 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
         return false;
     }
     if (!readTravels(kb)) {
-        *failed = BoardBackup::tr("the travel query");
+        *failed = BoardBackup::tr("the actuation point query");
         return false;
     }
     const HostRecord::Values recorded = record ? record->load(out.model) : HostRecord::Values{};
@@ -287,11 +293,11 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
         out.keys.push_back(k);
     }
     if (!(out.antiShake = kb.getAntiShake())) {
-        *failed = BoardBackup::tr("the anti-shake query");
+        *failed = BoardBackup::tr("the debounce query");
         return false;
     }
     if (!(out.reportRate = kb.getReportRate())) {
-        *failed = BoardBackup::tr("the report-rate query");
+        *failed = BoardBackup::tr("the polling-rate query");
         return false;
     }
     out.lighting = recorded.lighting;
@@ -389,8 +395,8 @@ bool keyFromJson(const QJsonValue &v, int index, const models::BoardModel &model
     if (!k.mode)
         return damaged(BoardBackup::tr("%1 (%2): unknown mode \"%3\"").arg(where, k.legend, o.value(QStringLiteral("mode")).toString()));
     if (!parseTravelText(o.value(QStringLiteral("travel")), k.travel))
-        return damaged(BoardBackup::tr("%1 (%2): bad travel").arg(where, k.legend));
-    if (const QString why = outside(QStringLiteral("travel"), k.travel, model.travel); !why.isEmpty())
+        return damaged(BoardBackup::tr("%1 (%2): bad actuation point").arg(where, k.legend));
+    if (const QString why = outside(QStringLiteral("actuation point"), k.travel, model.travel); !why.isEmpty())
         return fail(error, QStringLiteral("%1 (%2): %3 on the %4").arg(where, k.legend, why, QLatin1String(model.name)));
     const QJsonValue codes = o.value(QStringLiteral("codes"));
     if (k.mode == byte(KeyMode::MultiCode) && !codes.isObject())
@@ -513,7 +519,7 @@ bool fromDocument(const QByteArray &data, Snapshot &out, QString *error)
     const settingvalues::Choice *shake = settingvalues::byWord(settingvalues::kAntiShake, o.value(QStringLiteral("antiShake")).toString());
     const settingvalues::Choice *rate = settingvalues::byWord(settingvalues::kReportRates, o.value(QStringLiteral("reportRate")).toString());
     if (!shake || !rate)
-        return fail(error, BoardBackup::tr("damaged: bad anti-shake level or report rate"));
+        return fail(error, BoardBackup::tr("damaged: bad debounce level or polling rate"));
     out.antiShake = shake->reported;
     out.reportRate = rate->reported;
     if (!lightingFromJson(o.value(QStringLiteral("lighting")), out.lighting, error))
@@ -567,9 +573,9 @@ QStringList changeLines(const Snapshot &now, const Snapshot &want)
             continue;
         QStringList what;
         if (a.mode != b.mode)
-            what << BoardBackup::tr("mode %1 -> %2").arg(shown(modeName(a.mode)), shown(modeName(b.mode)));
+            what << BoardBackup::tr("mode %1 -> %2").arg(modeText(a.mode), modeText(b.mode));
         if (a.travel != b.travel)
-            what << BoardBackup::tr("travel %1 -> %2 mm").arg(travel::toText(a.travel), travel::toText(b.travel));
+            what << BoardBackup::tr("actuation point %1 -> %2 mm").arg(travel::toText(a.travel), travel::toText(b.travel));
         if (codesOr(a.codes) != codesOr(b.codes)) {
             const QString from = codesText(codesOr(a.codes)), to = codesText(codesOr(b.codes));
             const QString none = BoardBackup::tr("none");
@@ -582,10 +588,10 @@ QStringList changeLines(const Snapshot &now, const Snapshot &want)
         out << BoardBackup::tr("%1: %2").arg(b.legend, what.join(BoardBackup::tr(", ")));
     }
     if (now.antiShake != want.antiShake)
-        out << BoardBackup::tr("anti-shake %1 -> %2").arg(shown(choiceWord(settingvalues::kAntiShake, now.antiShake)),
+        out << BoardBackup::tr("debounce %1 -> %2").arg(shown(choiceWord(settingvalues::kAntiShake, now.antiShake)),
                                                            shown(choiceWord(settingvalues::kAntiShake, want.antiShake)));
     if (now.reportRate != want.reportRate)
-        out << BoardBackup::tr("report rate %1 -> %2").arg(shown(choiceWord(settingvalues::kReportRates, now.reportRate)),
+        out << BoardBackup::tr("polling rate %1 -> %2").arg(shown(choiceWord(settingvalues::kReportRates, now.reportRate)),
                                                             shown(choiceWord(settingvalues::kReportRates, want.reportRate)));
     const HostRecord::Lighting &la = now.lighting, &lb = want.lighting;
     if (lb.effect && (la.effect != lb.effect || (lb.colour && la.colour != lb.colour)))
@@ -653,7 +659,7 @@ Plan plan(const Snapshot &now, const Snapshot &want)
     }
 
     if (!travels.empty()) {
-        Step s = step(Step::Command::Travels, BoardBackup::tr("travel of %1").arg(legends(want, travels)), BoardBackup::tr("the travels"));
+        Step s = step(Step::Command::Travels, BoardBackup::tr("actuation point of %1").arg(legends(want, travels)), BoardBackup::tr("the actuation points"));
         s.keys = travels;
         for (const KeyState &k : want.keys)
             s.travels.push_back(k.travel);
@@ -696,16 +702,16 @@ Plan plan(const Snapshot &now, const Snapshot &want)
 
     if (now.antiShake != want.antiShake) {
         Step s = step(Step::Command::AntiShake,
-                      BoardBackup::tr("anti-shake %1").arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake))),
-                      BoardBackup::tr("the anti-shake level"));
+                      BoardBackup::tr("debounce %1").arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake))),
+                      BoardBackup::tr("the debounce level"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kAntiShake, want.antiShake);
         s.code = c ? c->code : 0;
         p.steps.push_back(s);
     }
     if (now.reportRate != want.reportRate) {
         Step s = step(Step::Command::ReportRate,
-                      BoardBackup::tr("report rate %1").arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate))),
-                      BoardBackup::tr("the report rate"));
+                      BoardBackup::tr("polling rate %1").arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate))),
+                      BoardBackup::tr("the polling rate"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kReportRates, want.reportRate);
         s.code = c ? c->code : 0;
         p.steps.push_back(s);
@@ -849,9 +855,9 @@ QStringList mismatches(const Snapshot &board, const Snapshot &want)
     for (size_t i = 0; i < want.keys.size() && i < board.keys.size(); ++i) {
         const KeyState &a = board.keys[i], &b = want.keys[i];
         if (a.mode != b.mode)
-            out << BoardBackup::tr("%1: mode %2 in the backup, board reports %3").arg(b.legend, shown(modeName(b.mode)), shown(modeName(a.mode)));
+            out << BoardBackup::tr("%1: mode %2 in the backup, board reports %3").arg(b.legend, modeText(b.mode), modeText(a.mode));
         if (a.travel != b.travel)
-            out << BoardBackup::tr("%1: travel %2 mm in the backup, board reports %3 mm")
+            out << BoardBackup::tr("%1: actuation point %2 mm in the backup, board reports %3 mm")
                        .arg(b.legend, travel::toText(b.travel), travel::toText(a.travel));
         if ((a.mode == b.mode || b.mode != byte(KeyMode::MultiCode)) && codesOr(a.codes) != codesOr(b.codes)) {
             const QString want = codesText(codesOr(b.codes)), have = codesText(codesOr(a.codes));
@@ -860,10 +866,10 @@ QStringList mismatches(const Snapshot &board, const Snapshot &want)
         }
     }
     if (board.antiShake != want.antiShake)
-        out << BoardBackup::tr("anti-shake %1 in the backup, board reports %2")
+        out << BoardBackup::tr("debounce %1 in the backup, board reports %2")
                    .arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake)), shown(choiceWord(settingvalues::kAntiShake, board.antiShake)));
     if (board.reportRate != want.reportRate)
-        out << BoardBackup::tr("report rate %1 in the backup, board reports %2")
+        out << BoardBackup::tr("polling rate %1 in the backup, board reports %2")
                    .arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate)), shown(choiceWord(settingvalues::kReportRates, board.reportRate)));
     return out;
 }

@@ -65,6 +65,8 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
 // How modes and multi-code codes are written, in backups and on the command line.
 QString modeName(int mode);
 int modeFromName(const QString &name);   // 0 for none
+// How a mode reads to a user ("fixed", "rapid-trigger"), translated where a translator is.
+QString modeText(int mode);
 QString slotDepthText(int slot);         // 0-based slot: "0.5" … "3.5"
 QJsonObject codesJson(const QVariantList &names);   // depth -> name, empty slots left out
 QString codesText(const QVariantList &names);       // "0.5=A 2.0=Escape"

@@ -51,7 +51,7 @@ with tempfile.TemporaryDirectory() as home:
                      ["set", "multicode", "Esc", "1.0=A", "3.5=B"], ["set", "antishake", "high"],
                      ["set", "rate", "4k"], ["info"], ["get", "all"], ["get", "rt", "S,A"],
                      ["get", "antishake"], ["get", "multicode", "Esc"], ["profile", "save", "2"],
-                     ["calibrate", "Q"], ["reset"]):
+                     ["calibrate", "Q"], ["reset"], ["doctor"]):
             run(sim + args, 0, model=model)
         if model == "TX11A":
             run(sim + ["set", "light", "breathing", "--colour", "#102030", "--brightness", "5"], 0, model=model)

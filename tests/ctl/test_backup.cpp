@@ -150,7 +150,7 @@ TEST_P(Backup, DamagedForeignAndNewerFilesAreRefusedWithNothingSent)
         {"short.json", with("keys", shortKeys), QStringLiteral("damaged: %1 keys for the").arg(shortKeys.size())},
         {"mode.json", with("keys", badMode), "damaged: key 1 (Esc): unknown mode \"turbo\""},
         {"order.json", with("keys", swapped), "damaged: key 1 has scan code"},
-        {"rate.json", with("reportRate", "16k"), "damaged: bad anti-shake level or report rate"},
+        {"rate.json", with("reportRate", "16k"), "damaged: bad debounce level or polling rate"},
         {"light.json", with("lighting", QJsonObject{{"effect", "disco"}}), "damaged: unknown light effect \"disco\""},
         {"profiles.json", with("profiles", QJsonArray{}), "damaged: not four profile descriptions"},
         {"layout.json", QJsonDocument(foreignModel).toJson(), otherError},
@@ -253,7 +253,7 @@ TEST_P(Backup, CodesHeldByAKeyInAnotherModeAreBackedUpAndRestored)
 
     ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
     ASSERT_EQ(ctl({"restore", "--dry-run", "held.json"}).out,
-              "  E: travel 2.00 -> 1.50 mm, codes held but not in use none -> 1.0=C 3.5=D\n1 change(s) would be made (dry run)\n");
+              "  E: actuation point 2.00 -> 1.50 mm, codes held but not in use none -> 1.0=C 3.5=D\n1 change(s) would be made (dry run)\n");
     fx.clear();
     const CtlRun r = ctl({"restore", "held.json"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -322,7 +322,7 @@ TEST_F(Restore, WritesOnlyWhatDiffersWithThePanelsFramesThenReadsBack)
     fx.clear();
     const CtlRun dry = ctl({"restore", "--dry-run", "b.json"});
     EXPECT_EQ(dry.code, 0);
-    EXPECT_EQ(dry.out, "  Q: travel 2.00 -> 1.25 mm\n  anti-shake low -> high\n2 change(s) would be made (dry run)\n");
+    EXPECT_EQ(dry.out, "  Q: actuation point 2.00 -> 1.25 mm\n  debounce low -> high\n2 change(s) would be made (dry run)\n");
     EXPECT_EQ(fx.frames(), boardReads());
 
     fx.clear();
@@ -352,9 +352,9 @@ TEST_F(Restore, APartialRestoreListsWhatWasWritten)
     save(o);
     const struct { QString pullAfter; QString failure; QStringList written; } cases[] = {
         {"59 23", "the board went away (unplugged) during the key-mode query of the read-back",
-         {"travel of Q", "rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S", "anti-shake high"}},
+         {"actuation point of Q", "rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S", "debounce high"}},
         {"70 04 00 64 00 00", "the board went away (unplugged) during the rapid-trigger settings",
-         {"travel of Q", "part of rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S: 1 of 2 keys"}},
+         {"actuation point of Q", "part of rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S: 1 of 2 keys"}},
     };
     for (const auto &c : cases) {
         for (const bool json : {false, true}) {
@@ -397,8 +397,8 @@ TEST_F(Restore, ReadBackCatchesABoardThatIgnoresWrites)
     fx.board().ignoreWrites(true);
     const CtlRun r = ctl({"restore", "b.json"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "orvanta-ctl: verification failed: A: mode multi-code in the backup, board reports travel\n"
-                     "orvanta-ctl: verification failed: anti-shake mid in the backup, board reports low\n");
+    EXPECT_EQ(r.err, "orvanta-ctl: verification failed: A: mode multi-code in the backup, board reports fixed\n"
+                     "orvanta-ctl: verification failed: debounce mid in the backup, board reports low\n");
 }
 
 TEST_F(Restore, RapidTriggerWithoutRecordedValuesGetsThePanelsStartValuesAndSaysSo)

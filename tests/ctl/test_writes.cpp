@@ -257,7 +257,7 @@ TEST_F(RefusedWrite, NamesTheRealCauseInOneLine)
     for (const bool json : {false, true}) {
         const CtlRun r = ctl(json ? QStringList{"--json", "set", "rate", "8k"} : QStringList{"set", "rate", "8k"});
         EXPECT_EQ(r.code, 1);
-        const QString message = "the report rate failed: the simulated board's flash file " + flash
+        const QString message = "the polling rate failed: the simulated board's flash file " + flash
             + " cannot be written: Read-only file system";
         if (json) {
             EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8())["error"]["message"].toString(), message);

@@ -131,9 +131,10 @@ int runRestore(Session &s, const QCommandLineParser &p)
 
 } // namespace
 
-extern const Command kBackupCommand{"backup", "FILE", "Writes every setting of the board to one JSON file.",
+extern const Command kBackupCommand{"backup", "FILE", "Backs up every setting of the board to one JSON file.",
                                     setupBackup, runBackup};
 extern const Command kRestoreCommand{"restore", "FILE [--dry-run]",
-                                     "Puts a backup back on the board, then reads it back.", setupRestore, runRestore};
+                                     "Restore from file: puts a backup back on the board, then reads it back.",
+                                     setupRestore, runRestore};
 
 } // namespace ctl

@@ -38,6 +38,9 @@ QString overview()
         "KEYS: legends as on the board view (Esc, A, \"Caps Lock\"), scan codes (0x29), ranges of\n"
         "the key order (Q..P) or all, separated by commas.\n"
         "\n"
+        "The words are the window's: actuation point, debounce, polling rate; travel, antishake\n"
+        "and rate are taken too.\n"
+        "\n"
         "Exit codes: 0 done, 1 the board refused or a verification failed, 2 usage,\n"
         "3 no board, or the board cannot be opened.\n"
         "\n"
@@ -321,7 +324,13 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
         return Usage;
     }
     if (parser.isSet(help)) {
-        out << parser.helpText();
+        // Qt names the program by its path and the arguments by their placeholders: the
+        // first line becomes this command's own ("Usage: orvanta-ctl set travel KEYS MM").
+        QString text = parser.helpText();
+        const QString usage = command->usage ? command->usage(positionals(parser))
+                                             : QStringLiteral("%1 %2").arg(QLatin1String(command->name), QLatin1String(command->synopsis));
+        text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: orvanta-ctl ") + usage.trimmed());
+        out << text;
         return Done;
     }
 

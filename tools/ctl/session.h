@@ -106,6 +106,8 @@ struct Command
     const char *description;
     void (*setup)(QCommandLineParser &parser);
     int (*run)(Session &session, const QCommandLineParser &parser);
+    // The help's usage line after "orvanta-ctl " for these arguments (null: name and synopsis).
+    QString (*usage)(const QStringList &arguments) = nullptr;
 };
 
 const std::vector<Command> &commands();
