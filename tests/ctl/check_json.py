@@ -64,6 +64,10 @@ with tempfile.TemporaryDirectory() as home:
         run(sim + ["backup", "-"], 0, model=model)
         run(sim + ["restore", backup, "--dry-run"], 0, model=model)
         run(sim + ["factory-restore", "--yes"], 0, model=model)
+        # Unplugged after the reads (modes, actuation points, every key's codes, debounce,
+        # polling rate) and the first two frames of the plan.
+        keys = 104 if model == "NR22A" else 68
+        run(sim + ["restore", backup], 1, {"ORVANTA_BOARD_UNPLUG_AFTER": str(keys + 6)}, model=model)
         run(sim + ["restore", backup], 0, model=model)
 
     sim = ["--json", "--simulate"]
