@@ -46,6 +46,17 @@ if(NOT ORVANTA_UDEV_RULES_DIR)
   endif()
 endif()
 install(FILES packaging/udev/70-orvanta.rules DESTINATION ${ORVANTA_UDEV_RULES_DIR})
+# doctor tells how to install the rule from where this install keeps it, found from the
+# program's own folder; a build that is not installed names the source tree's copy.
+if(IS_ABSOLUTE "${ORVANTA_UDEV_RULES_DIR}")
+  set(rules_full ${ORVANTA_UDEV_RULES_DIR})
+else()
+  set(rules_full ${CMAKE_INSTALL_PREFIX}/${ORVANTA_UDEV_RULES_DIR})
+endif()
+file(RELATIVE_PATH ORVANTA_UDEV_RULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${rules_full})
+set(ORVANTA_UDEV_RULE_SOURCE ${CMAKE_SOURCE_DIR}/packaging/udev/70-orvanta.rules)
+target_compile_definitions(orvanta_ctl PRIVATE ORVANTA_UDEV_RULES_FROM_BIN="${ORVANTA_UDEV_RULES_FROM_BIN}"
+  ORVANTA_UDEV_RULE_SOURCE="${ORVANTA_UDEV_RULE_SOURCE}")
 
 # The program icon at every theme size and as SVG, drawn by the artwork tool as part of the
 # build. Sanitized builds run the tool as well; Qt's caches are not our leaks.

@@ -118,7 +118,12 @@ QString shownReason(const QString &reason)
          QT_TRANSLATE_NOOP("Firmware", "image header is corrupt: CRC-32 %1, header says %2")},
         {"^no board with product (0x[0-9a-f]+) is attached$", QT_TRANSLATE_NOOP("Firmware", "no board with product %1 is attached")},
         {"^the board was unplugged while writing$", QT_TRANSLATE_NOOP("Firmware", "the board was unplugged while writing")},
+        {"^the board stayed busy for (\\d+) s$", QT_TRANSLATE_NOOP("Firmware", "the board stayed busy for %1 s")},
+        {"^cannot write the simulated board's flash file (.+): ([^:]+)$",
+         QT_TRANSLATE_NOOP("Firmware", "cannot write the simulated board's flash file %1: %2")},
+        {"^the board did not take the image$", QT_TRANSLATE_NOOP("Firmware", "the board did not take the image")},
         {"^could not start the flashing program$", QT_TRANSLATE_NOOP("Firmware", "could not start the flashing program")},
+        {"^the flashing program (.+) is missing$", QT_TRANSLATE_NOOP("Firmware", "the flashing program %1 is missing")},
         {"^no log$", QT_TRANSLATE_NOOP("Firmware", "no log")},
         {"^the log reports no success$", QT_TRANSLATE_NOOP("Firmware", "the log reports no success")},
     };
@@ -189,9 +194,9 @@ QString Keyboard::runFlasher(const QString &imagePath, int pid)
     const QString cannotStart = QStringLiteral("could not start the flashing program");
     const QString noLog = QStringLiteral("no log");
     const QString program = firmware::locateFlasher(QCoreApplication::applicationDirPath());
-    if (program.isEmpty()) {
+    if (program.isEmpty() || !QFileInfo::exists(program)) {
         qCDebug(lcFirmware) << "flasher not found:" << firmware::flasherName();
-        return cannotStart;
+        return QStringLiteral("the flashing program %1 is missing").arg(program.isEmpty() ? firmware::flasherName() : program);
     }
     // A folder of our own for this one run: a log left by an earlier run, or planted by another
     // user in the shared temporary folder, can never be taken for this run's result.

@@ -50,6 +50,19 @@ int find(const QString &word, const std::vector<layouts::KeyDef> &layout)
         if (byCode ? layout[i].scanCode == code : folded(QString::fromUtf8(layout[i].legend)) == name)
             return int(i);
     }
+    if (byCode)
+        return -1;
+    // A key's legend on another model names the same key here ("Win" on the 68-key boards is
+    // "LWin" on the NR22A): scripts should not depend on the model's spelling.
+    for (const std::vector<layouts::KeyDef> *other : {&layouts::keys68(), &layouts::keys104()}) {
+        if (other == &layout)
+            continue;
+        for (const layouts::KeyDef &k : *other)
+            if (folded(QString::fromUtf8(k.legend)) == name)
+                for (size_t i = 0; i < layout.size(); ++i)
+                    if (layout[i].scanCode == k.scanCode)
+                        return int(i);
+    }
     return -1;
 }
 

@@ -203,7 +203,7 @@
 <context>
     <name>BoardBackup</name>
     <message>
-        <source>travel</source>
+        <source>fixed</source>
         <translation>fixed</translation>
     </message>
     <message>
@@ -295,7 +295,7 @@
         <translation>the key-mode query</translation>
     </message>
     <message>
-        <source>the travel query</source>
+        <source>the actuation point query</source>
         <translation>the actuation point query</translation>
     </message>
     <message>
@@ -303,11 +303,11 @@
         <translation>the multi-code query of %1</translation>
     </message>
     <message>
-        <source>the anti-shake query</source>
+        <source>the debounce query</source>
         <translation>the debounce query</translation>
     </message>
     <message>
-        <source>the report-rate query</source>
+        <source>the polling-rate query</source>
         <translation>the polling-rate query</translation>
     </message>
     <message>
@@ -319,7 +319,7 @@
         <translation>%1 (%2): unknown mode &quot;%3&quot;</translation>
     </message>
     <message>
-        <source>%1 (%2): bad travel</source>
+        <source>%1 (%2): bad actuation point</source>
         <translation>%1 (%2): bad actuation point</translation>
     </message>
     <message>
@@ -387,7 +387,7 @@
         <translation>damaged: key %1 has scan code %2, the %3&apos;s key there has %4</translation>
     </message>
     <message>
-        <source>damaged: bad anti-shake level or report rate</source>
+        <source>damaged: bad debounce level or polling rate</source>
         <translation>damaged: bad debounce level or polling rate</translation>
     </message>
     <message>
@@ -411,7 +411,7 @@
         <translation>mode %1 -&gt; %2</translation>
     </message>
     <message>
-        <source>travel %1 -&gt; %2 mm</source>
+        <source>actuation point %1 -&gt; %2 mm</source>
         <translation>actuation point %1 -&gt; %2 mm</translation>
     </message>
     <message>
@@ -431,11 +431,11 @@
         <translation>%1: %2</translation>
     </message>
     <message>
-        <source>anti-shake %1 -&gt; %2</source>
+        <source>debounce %1 -&gt; %2</source>
         <translation>debounce %1 -&gt; %2</translation>
     </message>
     <message>
-        <source>report rate %1 -&gt; %2</source>
+        <source>polling rate %1 -&gt; %2</source>
         <translation>polling rate %1 -&gt; %2</translation>
     </message>
     <message>
@@ -459,11 +459,11 @@
         <translation>%1: no rapid-trigger sensitivities recorded; set to 1.00 / 1.00 mm</translation>
     </message>
     <message>
-        <source>travel of %1</source>
+        <source>actuation point of %1</source>
         <translation>actuation point of %1</translation>
     </message>
     <message>
-        <source>the travels</source>
+        <source>the actuation points</source>
         <translation>the actuation points</translation>
     </message>
     <message>
@@ -491,19 +491,19 @@
         <translation>the codes of %1</translation>
     </message>
     <message>
-        <source>anti-shake %1</source>
+        <source>debounce %1</source>
         <translation>debounce %1</translation>
     </message>
     <message>
-        <source>the anti-shake level</source>
+        <source>the debounce level</source>
         <translation>the debounce level</translation>
     </message>
     <message>
-        <source>report rate %1</source>
+        <source>polling rate %1</source>
         <translation>polling rate %1</translation>
     </message>
     <message>
-        <source>the report rate</source>
+        <source>the polling rate</source>
         <translation>the polling rate</translation>
     </message>
     <message>
@@ -527,7 +527,7 @@
         <translation>%1: mode %2 in the backup, board reports %3</translation>
     </message>
     <message>
-        <source>%1: travel %2 mm in the backup, board reports %3 mm</source>
+        <source>%1: actuation point %2 mm in the backup, board reports %3 mm</source>
         <translation>%1: actuation point %2 mm in the backup, board reports %3 mm</translation>
     </message>
     <message>
@@ -535,11 +535,11 @@
         <translation>%1: codes %2 in the backup, board reports %3</translation>
     </message>
     <message>
-        <source>anti-shake %1 in the backup, board reports %2</source>
+        <source>debounce %1 in the backup, board reports %2</source>
         <translation>debounce %1 in the backup, board reports %2</translation>
     </message>
     <message>
-        <source>report rate %1 in the backup, board reports %2</source>
+        <source>polling rate %1 in the backup, board reports %2</source>
         <translation>polling rate %1 in the backup, board reports %2</translation>
     </message>
     <message>
@@ -549,6 +549,18 @@
     <message>
         <source>, </source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 (%2): bad codes</source>
+        <translation>%1 (%2): bad codes</translation>
+    </message>
+    <message>
+        <source>codes held but not in use %1 -&gt; %2</source>
+        <translation>codes held but not in use %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>codes held by %1, not in use: %2</source>
+        <translation>codes held by %1, not in use: %2</translation>
     </message>
 </context>
 <context>
@@ -723,6 +735,22 @@
     <message>
         <source>the log reports no success</source>
         <translation>the log reports no success</translation>
+    </message>
+    <message>
+        <source>the board stayed busy for %1 s</source>
+        <translation>the board stayed busy for %1 s</translation>
+    </message>
+    <message>
+        <source>cannot write the simulated board&apos;s flash file %1: %2</source>
+        <translation>cannot write the simulated board&apos;s flash file %1: %2</translation>
+    </message>
+    <message>
+        <source>the board did not take the image</source>
+        <translation>the board did not take the image</translation>
+    </message>
+    <message>
+        <source>the flashing program %1 is missing</source>
+        <translation>the flashing program %1 is missing</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,7 @@
 <context>
     <name>BoardBackup</name>
     <message>
-        <source>travel</source>
+        <source>fixed</source>
         <translation>固定键程</translation>
     </message>
     <message>
@@ -96,7 +96,7 @@
         <translation>读取按键模式</translation>
     </message>
     <message>
-        <source>the travel query</source>
+        <source>the actuation point query</source>
         <translation>读取键程</translation>
     </message>
     <message>
@@ -104,11 +104,11 @@
         <translation>读取 %1 的多码设置</translation>
     </message>
     <message>
-        <source>the anti-shake query</source>
+        <source>the debounce query</source>
         <translation>读取防抖等级</translation>
     </message>
     <message>
-        <source>the report-rate query</source>
+        <source>the polling-rate query</source>
         <translation>读取轮询率</translation>
     </message>
     <message>
@@ -120,7 +120,7 @@
         <translation>%1（%2）：未知的模式“%3”</translation>
     </message>
     <message>
-        <source>%1 (%2): bad travel</source>
+        <source>%1 (%2): bad actuation point</source>
         <translation>%1（%2）：键程无效</translation>
     </message>
     <message>
@@ -188,7 +188,7 @@
         <translation>文件已损坏：第 %1 个键的扫描码是 %2，%3 在该位置的键是 %4</translation>
     </message>
     <message>
-        <source>damaged: bad anti-shake level or report rate</source>
+        <source>damaged: bad debounce level or polling rate</source>
         <translation>文件已损坏：防抖等级或轮询率无效</translation>
     </message>
     <message>
@@ -212,7 +212,7 @@
         <translation>模式 %1 → %2</translation>
     </message>
     <message>
-        <source>travel %1 -&gt; %2 mm</source>
+        <source>actuation point %1 -&gt; %2 mm</source>
         <translation>键程 %1 → %2 mm</translation>
     </message>
     <message>
@@ -232,11 +232,11 @@
         <translation>%1：%2</translation>
     </message>
     <message>
-        <source>anti-shake %1 -&gt; %2</source>
+        <source>debounce %1 -&gt; %2</source>
         <translation>防抖等级 %1 → %2</translation>
     </message>
     <message>
-        <source>report rate %1 -&gt; %2</source>
+        <source>polling rate %1 -&gt; %2</source>
         <translation>轮询率 %1 → %2</translation>
     </message>
     <message>
@@ -260,11 +260,11 @@
         <translation>%1：没有记录快速触发的灵敏度，设为 1.00 / 1.00 mm</translation>
     </message>
     <message>
-        <source>travel of %1</source>
+        <source>actuation point of %1</source>
         <translation>%1 的键程</translation>
     </message>
     <message>
-        <source>the travels</source>
+        <source>the actuation points</source>
         <translation>键程</translation>
     </message>
     <message>
@@ -292,19 +292,19 @@
         <translation>%1 的键码</translation>
     </message>
     <message>
-        <source>anti-shake %1</source>
+        <source>debounce %1</source>
         <translation>防抖等级 %1</translation>
     </message>
     <message>
-        <source>the anti-shake level</source>
+        <source>the debounce level</source>
         <translation>防抖等级</translation>
     </message>
     <message>
-        <source>report rate %1</source>
+        <source>polling rate %1</source>
         <translation>轮询率 %1</translation>
     </message>
     <message>
-        <source>the report rate</source>
+        <source>the polling rate</source>
         <translation>轮询率</translation>
     </message>
     <message>
@@ -328,7 +328,7 @@
         <translation>%1：备份中模式为 %2，键盘报告 %3</translation>
     </message>
     <message>
-        <source>%1: travel %2 mm in the backup, board reports %3 mm</source>
+        <source>%1: actuation point %2 mm in the backup, board reports %3 mm</source>
         <translation>%1：备份中键程为 %2 mm，键盘报告 %3 mm</translation>
     </message>
     <message>
@@ -336,11 +336,11 @@
         <translation>%1：备份中键码为 %2，键盘报告 %3</translation>
     </message>
     <message>
-        <source>anti-shake %1 in the backup, board reports %2</source>
+        <source>debounce %1 in the backup, board reports %2</source>
         <translation>备份中防抖等级为 %1，键盘报告 %2</translation>
     </message>
     <message>
-        <source>report rate %1 in the backup, board reports %2</source>
+        <source>polling rate %1 in the backup, board reports %2</source>
         <translation>备份中轮询率为 %1，键盘报告 %2</translation>
     </message>
     <message>
@@ -350,6 +350,18 @@
     <message>
         <source>, </source>
         <translation>，</translation>
+    </message>
+    <message>
+        <source>%1 (%2): bad codes</source>
+        <translation>%1（%2）：键码无效</translation>
+    </message>
+    <message>
+        <source>codes held but not in use %1 -&gt; %2</source>
+        <translation>保留但未使用的键码 %1 → %2</translation>
+    </message>
+    <message>
+        <source>codes held by %1, not in use: %2</source>
+        <translation>%1 保留但未使用的键码：%2</translation>
     </message>
 </context>
 <context>
@@ -405,6 +417,22 @@
     <message>
         <source>the log reports no success</source>
         <translation>日志中没有成功的记录</translation>
+    </message>
+    <message>
+        <source>the board stayed busy for %1 s</source>
+        <translation>键盘忙了 %1 秒</translation>
+    </message>
+    <message>
+        <source>cannot write the simulated board&apos;s flash file %1: %2</source>
+        <translation>无法写入模拟键盘的闪存文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>the board did not take the image</source>
+        <translation>键盘未接受固件</translation>
+    </message>
+    <message>
+        <source>the flashing program %1 is missing</source>
+        <translation>找不到刷写程序 %1</translation>
     </message>
 </context>
 </TS>

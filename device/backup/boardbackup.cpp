@@ -5,6 +5,7 @@
 #include "device/protocol/models.h"
 #include "device/protocol/protocol.h"
 #include "device/protocol/settingvalues.h"
+#include "device/transport/commandcycle.h"
 #include "keys/keynames.h"
 #include "keys/layouts.h"
 #include "keys/traveltext.h"
@@ -37,7 +38,7 @@ struct BoardBackup
 // The words of modes, levels, rates and effects as the change list shows them; the backup file
 // and the command line keep the words themselves.
 [[maybe_unused]] const char *const kShownWords[] = {
-    QT_TRANSLATE_NOOP("BoardBackup", "travel"), QT_TRANSLATE_NOOP("BoardBackup", "shake"),
+    QT_TRANSLATE_NOOP("BoardBackup", "fixed"), QT_TRANSLATE_NOOP("BoardBackup", "shake"),
     QT_TRANSLATE_NOOP("BoardBackup", "multi-code"), QT_TRANSLATE_NOOP("BoardBackup", "rapid-trigger"),
     QT_TRANSLATE_NOOP("BoardBackup", "low"), QT_TRANSLATE_NOOP("BoardBackup", "mid"),
     QT_TRANSLATE_NOOP("BoardBackup", "high"),
@@ -141,13 +142,34 @@ void mark(Keyboard &kb, const std::vector<int> &positions)
         keys[i]->setAllowTouchConfig(true);
 }
 
-bool keyDiffers(const KeyState &now, const KeyState &want)
+// Whether the key's mode, travel, codes in use or sensitivities differ: what the mode's own
+// command puts back.
+bool settingsDiffer(const KeyState &now, const KeyState &want)
 {
     if (now.mode != want.mode || now.travel != want.travel)
         return true;
     if (want.mode == byte(KeyMode::MultiCode) && codesOr(now.codes) != codesOr(want.codes))
         return true;
     return want.mode == byte(KeyMode::RapidTrigger) && want.rapidTrigger && now.rapidTrigger != want.rapidTrigger;
+}
+
+// Whether a key that is not to be a multi-code key holds other codes than wanted.
+bool bindingDiffers(const KeyState &now, const KeyState &want)
+{
+    return want.mode != byte(KeyMode::MultiCode) && codesOr(now.codes) != codesOr(want.codes);
+}
+
+bool keyDiffers(const KeyState &now, const KeyState &want)
+{
+    return settingsDiffer(now, want) || bindingDiffers(now, want);
+}
+
+bool anyCode(const QVariantList &codes)
+{
+    for (const QVariant &c : codes)
+        if (!c.toString().isEmpty() && c.toString() != noEvent())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -161,6 +183,12 @@ QString modeName(int mode)
     case byte(KeyMode::RapidTrigger): return QStringLiteral("rapid-trigger");
     default: return QStringLiteral("unknown (%1)").arg(mode);
     }
+}
+
+QString modeText(int mode)
+{
+    // Mode 1 is the window's "fixed" actuation point; the others read as they are named.
+    return mode == byte(KeyMode::Travel) ? BoardBackup::tr("fixed") : shown(modeName(mode));
 }
 
 int modeFromName(const QString &name)
@@ -230,13 +258,15 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
     const models::BoardModel *model = models::byName(out.model);
     out.pid = model ? model->pid : 0;
     out.date = QDateTime::currentDateTimeUtc();
+    // One hold of the board for the whole read: one consistent picture, and one lock.
+    const BoardHold hold(model ? int(model->pid) : 0);
     out.firmware = kb.getFirmwareVer();
     if (!readModes(kb)) {
         *failed = BoardBackup::tr("the key-mode query");
         return false;
     }
     if (!readTravels(kb)) {
-        *failed = BoardBackup::tr("the travel query");
+        *failed = BoardBackup::tr("the actuation point query");
         return false;
     }
     const HostRecord::Values recorded = record ? record->load(out.model) : HostRecord::Values{};
@@ -248,24 +278,26 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
         k.scanCode = key->scanCode();
         k.mode = key->keyMode();
         k.travel = travel::toCount(key->deep());
-        if (k.mode == byte(KeyMode::MultiCode)) {
-            k.codes = kb.getMultiCodeValue(i);
-            if (k.codes.isEmpty()) {
-                *failed = BoardBackup::tr("the multi-code query of %1").arg(k.legend);
-                return false;
-            }
+        // Every key: one in another mode may still hold a binding from when it was a
+        // multi-code key, which the board uses again should it become one.
+        k.codes = kb.getMultiCodeValue(i);
+        if (k.codes.isEmpty()) {
+            *failed = BoardBackup::tr("the multi-code query of %1").arg(k.legend);
+            return false;
         }
+        if (k.mode != byte(KeyMode::MultiCode) && !anyCode(k.codes))
+            k.codes.clear();
         const auto rt = recorded.rapidTrigger.find(k.scanCode);
         if (k.mode == byte(KeyMode::RapidTrigger) && rt != recorded.rapidTrigger.end())
             k.rapidTrigger = rt->second;
         out.keys.push_back(k);
     }
     if (!(out.antiShake = kb.getAntiShake())) {
-        *failed = BoardBackup::tr("the anti-shake query");
+        *failed = BoardBackup::tr("the debounce query");
         return false;
     }
     if (!(out.reportRate = kb.getReportRate())) {
-        *failed = BoardBackup::tr("the report-rate query");
+        *failed = BoardBackup::tr("the polling-rate query");
         return false;
     }
     out.lighting = recorded.lighting;
@@ -284,7 +316,7 @@ QJsonObject toJson(const Snapshot &s)
                       {QStringLiteral("scanCode"), hexByte(k.scanCode)},
                       {QStringLiteral("mode"), modeName(k.mode)},
                       {QStringLiteral("travel"), travel::toText(k.travel)}};
-        if (k.mode == byte(KeyMode::MultiCode))
+        if (k.mode == byte(KeyMode::MultiCode) || anyCode(k.codes))
             o.insert(QStringLiteral("codes"), codesJson(k.codes));
         if (k.mode == byte(KeyMode::RapidTrigger))
             o.insert(QStringLiteral("rapidTrigger"), k.rapidTrigger ? QJsonValue(rapidTriggerJson(*k.rapidTrigger)) : QJsonValue());
@@ -363,13 +395,16 @@ bool keyFromJson(const QJsonValue &v, int index, const models::BoardModel &model
     if (!k.mode)
         return damaged(BoardBackup::tr("%1 (%2): unknown mode \"%3\"").arg(where, k.legend, o.value(QStringLiteral("mode")).toString()));
     if (!parseTravelText(o.value(QStringLiteral("travel")), k.travel))
-        return damaged(BoardBackup::tr("%1 (%2): bad travel").arg(where, k.legend));
-    if (const QString why = outside(QStringLiteral("travel"), k.travel, model.travel); !why.isEmpty())
+        return damaged(BoardBackup::tr("%1 (%2): bad actuation point").arg(where, k.legend));
+    if (const QString why = outside(QStringLiteral("actuation point"), k.travel, model.travel); !why.isEmpty())
         return fail(error, QStringLiteral("%1 (%2): %3 on the %4").arg(where, k.legend, why, QLatin1String(model.name)));
-    if (k.mode == byte(KeyMode::MultiCode)) {
-        const QJsonValue codes = o.value(QStringLiteral("codes"));
+    const QJsonValue codes = o.value(QStringLiteral("codes"));
+    if (k.mode == byte(KeyMode::MultiCode) && !codes.isObject())
+        return damaged(BoardBackup::tr("%1 (%2): multi-code key without codes").arg(where, k.legend));
+    // A key of another mode may hold codes too; none given is none.
+    if (!codes.isUndefined()) {
         if (!codes.isObject())
-            return damaged(BoardBackup::tr("%1 (%2): multi-code key without codes").arg(where, k.legend));
+            return damaged(BoardBackup::tr("%1 (%2): bad codes").arg(where, k.legend));
         k.codes = codesOr({});
         const QJsonObject c = codes.toObject();
         for (auto it = c.begin(); it != c.end(); ++it) {
@@ -484,7 +519,7 @@ bool fromDocument(const QByteArray &data, Snapshot &out, QString *error)
     const settingvalues::Choice *shake = settingvalues::byWord(settingvalues::kAntiShake, o.value(QStringLiteral("antiShake")).toString());
     const settingvalues::Choice *rate = settingvalues::byWord(settingvalues::kReportRates, o.value(QStringLiteral("reportRate")).toString());
     if (!shake || !rate)
-        return fail(error, BoardBackup::tr("damaged: bad anti-shake level or report rate"));
+        return fail(error, BoardBackup::tr("damaged: bad debounce level or polling rate"));
     out.antiShake = shake->reported;
     out.reportRate = rate->reported;
     if (!lightingFromJson(o.value(QStringLiteral("lighting")), out.lighting, error))
@@ -538,23 +573,25 @@ QStringList changeLines(const Snapshot &now, const Snapshot &want)
             continue;
         QStringList what;
         if (a.mode != b.mode)
-            what << BoardBackup::tr("mode %1 -> %2").arg(shown(modeName(a.mode)), shown(modeName(b.mode)));
+            what << BoardBackup::tr("mode %1 -> %2").arg(modeText(a.mode), modeText(b.mode));
         if (a.travel != b.travel)
-            what << BoardBackup::tr("travel %1 -> %2 mm").arg(travel::toText(a.travel), travel::toText(b.travel));
-        if (b.mode == byte(KeyMode::MultiCode) && codesOr(a.codes) != codesOr(b.codes)) {
-            const QString from = codesText(codesOr(a.codes)), to = codesText(b.codes);
-            what << BoardBackup::tr("codes %1 -> %2").arg(from.isEmpty() ? BoardBackup::tr("none") : from,
-                                                         to.isEmpty() ? BoardBackup::tr("none") : to);
+            what << BoardBackup::tr("actuation point %1 -> %2 mm").arg(travel::toText(a.travel), travel::toText(b.travel));
+        if (codesOr(a.codes) != codesOr(b.codes)) {
+            const QString from = codesText(codesOr(a.codes)), to = codesText(codesOr(b.codes));
+            const QString none = BoardBackup::tr("none");
+            what << (b.mode == byte(KeyMode::MultiCode)
+                         ? BoardBackup::tr("codes %1 -> %2").arg(from.isEmpty() ? none : from, to.isEmpty() ? none : to)
+                         : BoardBackup::tr("codes held but not in use %1 -> %2").arg(from.isEmpty() ? none : from, to.isEmpty() ? none : to));
         }
         if (b.mode == byte(KeyMode::RapidTrigger) && b.rapidTrigger && a.rapidTrigger != b.rapidTrigger)
             what << BoardBackup::tr("rapid trigger %1 -> %2").arg(rapidTriggerText(a.rapidTrigger), rapidTriggerText(b.rapidTrigger));
         out << BoardBackup::tr("%1: %2").arg(b.legend, what.join(BoardBackup::tr(", ")));
     }
     if (now.antiShake != want.antiShake)
-        out << BoardBackup::tr("anti-shake %1 -> %2").arg(shown(choiceWord(settingvalues::kAntiShake, now.antiShake)),
+        out << BoardBackup::tr("debounce %1 -> %2").arg(shown(choiceWord(settingvalues::kAntiShake, now.antiShake)),
                                                            shown(choiceWord(settingvalues::kAntiShake, want.antiShake)));
     if (now.reportRate != want.reportRate)
-        out << BoardBackup::tr("report rate %1 -> %2").arg(shown(choiceWord(settingvalues::kReportRates, now.reportRate)),
+        out << BoardBackup::tr("polling rate %1 -> %2").arg(shown(choiceWord(settingvalues::kReportRates, now.reportRate)),
                                                             shown(choiceWord(settingvalues::kReportRates, want.reportRate)));
     const HostRecord::Lighting &la = now.lighting, &lb = want.lighting;
     if (lb.effect && (la.effect != lb.effect || (lb.colour && la.colour != lb.colour)))
@@ -594,13 +631,15 @@ Plan plan(const Snapshot &now, const Snapshot &want)
     Plan p;
     p.changes = changeLines(now, want);
 
-    std::vector<int> travels, shake, multi;
+    std::vector<int> travels, shake, multi, held;
     std::map<std::array<quint16, 3>, std::vector<int>> rapid;
     for (size_t i = 0; i < want.keys.size() && i < now.keys.size(); ++i) {
         const KeyState &a = now.keys[i], &b = want.keys[i];
-        if (!keyDiffers(a, b))
-            continue;
         const int pos = int(i);
+        if (bindingDiffers(a, b))
+            held.push_back(pos);
+        if (!settingsDiffer(a, b))
+            continue;
         // Only the travel frame sets mode 1 and a travel; the other modes follow with their own commands.
         if (a.travel != b.travel || b.mode == byte(KeyMode::Travel))
             travels.push_back(pos);
@@ -620,7 +659,7 @@ Plan plan(const Snapshot &now, const Snapshot &want)
     }
 
     if (!travels.empty()) {
-        Step s = step(Step::Command::Travels, BoardBackup::tr("travel of %1").arg(legends(want, travels)), BoardBackup::tr("the travels"));
+        Step s = step(Step::Command::Travels, BoardBackup::tr("actuation point of %1").arg(legends(want, travels)), BoardBackup::tr("the actuation points"));
         s.keys = travels;
         for (const KeyState &k : want.keys)
             s.travels.push_back(k.travel);
@@ -650,19 +689,29 @@ Plan plan(const Snapshot &now, const Snapshot &want)
         s.codes = k.codes;
         p.steps.push_back(s);
     }
+    for (int pos : held) {
+        const KeyState &k = want.keys[size_t(pos)];
+        const QString codes = codesText(codesOr(k.codes));
+        Step s = step(Step::Command::Binding,
+                      BoardBackup::tr("codes held by %1, not in use: %2").arg(k.legend, codes.isEmpty() ? BoardBackup::tr("none") : codes),
+                      BoardBackup::tr("the codes of %1").arg(k.legend));
+        s.keys = {pos};
+        s.codes = codesOr(k.codes);
+        p.steps.push_back(s);
+    }
 
     if (now.antiShake != want.antiShake) {
         Step s = step(Step::Command::AntiShake,
-                      BoardBackup::tr("anti-shake %1").arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake))),
-                      BoardBackup::tr("the anti-shake level"));
+                      BoardBackup::tr("debounce %1").arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake))),
+                      BoardBackup::tr("the debounce level"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kAntiShake, want.antiShake);
         s.code = c ? c->code : 0;
         p.steps.push_back(s);
     }
     if (now.reportRate != want.reportRate) {
         Step s = step(Step::Command::ReportRate,
-                      BoardBackup::tr("report rate %1").arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate))),
-                      BoardBackup::tr("the report rate"));
+                      BoardBackup::tr("polling rate %1").arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate))),
+                      BoardBackup::tr("the polling rate"));
         const settingvalues::Choice *c = settingvalues::byReported(settingvalues::kReportRates, want.reportRate);
         s.code = c ? c->code : 0;
         p.steps.push_back(s);
@@ -726,10 +775,17 @@ bool send(Keyboard &kb, const Step &s)
         mark(kb, s.keys);
         return kb.setRtModeCommand(travel::toText(s.rapidTrigger.press), travel::toText(s.rapidTrigger.release),
                                    travel::toText(s.rapidTrigger.deadZone));
-    case Step::Command::MultiCode: {
+    case Step::Command::MultiCode:
+    case Step::Command::Binding: {
         const int pos = s.keys.front();
-        mark(kb, {pos});
-        keys[pos]->setKeyMode(byte(KeyMode::MultiCode));
+        if (s.command == Step::Command::MultiCode) {
+            mark(kb, {pos});
+            keys[pos]->setKeyMode(byte(KeyMode::MultiCode));
+        } else {
+            // No key joins the multi-code keys: the key-mode frame keeps every mode, and the
+            // multi-code frame writes the binding alone.
+            mark(kb, {});
+        }
         QVariantMap map{{QStringLiteral("aimKey"), int(keys[pos]->scanCode())}};
         // The editor's six fields; a seventh code goes along only when there is one.
         for (int k = 0; k < protocol::kMultiCodeSlots; ++k) {
@@ -773,7 +829,7 @@ bool carryOut(Keyboard &kb, const Plan &plan, std::vector<Step> *performed, QStr
 {
     for (const Step &s : plan.steps) {
         // As the advanced tab: the modes first, so keys already sending several codes stay so.
-        if (s.command == Step::Command::MultiCode && !readModes(kb))
+        if ((s.command == Step::Command::MultiCode || s.command == Step::Command::Binding) && !readModes(kb))
             return fail(failed, BoardBackup::tr("the key-mode query"));
         const bool sent = send(kb, s);
         // The board has no part in a description: one the store refused leaves the rest to do.
@@ -799,21 +855,21 @@ QStringList mismatches(const Snapshot &board, const Snapshot &want)
     for (size_t i = 0; i < want.keys.size() && i < board.keys.size(); ++i) {
         const KeyState &a = board.keys[i], &b = want.keys[i];
         if (a.mode != b.mode)
-            out << BoardBackup::tr("%1: mode %2 in the backup, board reports %3").arg(b.legend, shown(modeName(b.mode)), shown(modeName(a.mode)));
+            out << BoardBackup::tr("%1: mode %2 in the backup, board reports %3").arg(b.legend, modeText(b.mode), modeText(a.mode));
         if (a.travel != b.travel)
-            out << BoardBackup::tr("%1: travel %2 mm in the backup, board reports %3 mm")
+            out << BoardBackup::tr("%1: actuation point %2 mm in the backup, board reports %3 mm")
                        .arg(b.legend, travel::toText(b.travel), travel::toText(a.travel));
-        if (b.mode == byte(KeyMode::MultiCode) && a.mode == b.mode && codesOr(a.codes) != codesOr(b.codes)) {
-            const QString want = codesText(b.codes), have = codesText(a.codes);
+        if ((a.mode == b.mode || b.mode != byte(KeyMode::MultiCode)) && codesOr(a.codes) != codesOr(b.codes)) {
+            const QString want = codesText(codesOr(b.codes)), have = codesText(codesOr(a.codes));
             out << BoardBackup::tr("%1: codes %2 in the backup, board reports %3")
                        .arg(b.legend, want.isEmpty() ? BoardBackup::tr("none") : want, have.isEmpty() ? BoardBackup::tr("none") : have);
         }
     }
     if (board.antiShake != want.antiShake)
-        out << BoardBackup::tr("anti-shake %1 in the backup, board reports %2")
+        out << BoardBackup::tr("debounce %1 in the backup, board reports %2")
                    .arg(shown(choiceWord(settingvalues::kAntiShake, want.antiShake)), shown(choiceWord(settingvalues::kAntiShake, board.antiShake)));
     if (board.reportRate != want.reportRate)
-        out << BoardBackup::tr("report rate %1 in the backup, board reports %2")
+        out << BoardBackup::tr("polling rate %1 in the backup, board reports %2")
                    .arg(shown(choiceWord(settingvalues::kReportRates, want.reportRate)), shown(choiceWord(settingvalues::kReportRates, board.reportRate)));
     return out;
 }
@@ -832,6 +888,9 @@ RestoreResult restore(Keyboard &kb, const HostRecord *record, const Snapshot &ba
     QString note;
     if (!fits(backup, kb.mode(), &r.reason, &note))
         return r;
+    // Held from the first read to the read-back: no other program's change comes between.
+    const models::BoardModel *model = models::byName(kb.mode());
+    const BoardHold hold(model ? int(model->pid) : 0);
     if (!note.isEmpty())
         r.notes << note;
     Snapshot now;

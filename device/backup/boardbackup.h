@@ -32,7 +32,10 @@ struct KeyState
     uchar scanCode = 0;
     int mode = 0;
     quint16 travel = 0;
-    QVariantList codes;                                   // mode 3 only: seven names, "NoEvent" for none
+    // Seven names, "NoEvent" for none: a multi-code key's codes, or the binding a key in another
+    // mode still holds from when it was one (the board keeps it, and uses it again should the
+    // key go back to mode 3); empty for none.
+    QVariantList codes;
     std::optional<HostRecord::RapidTrigger> rapidTrigger; // from the host record
 };
 
@@ -62,6 +65,8 @@ bool read(Keyboard &kb, const HostRecord *record, Snapshot &out, QString *failed
 // How modes and multi-code codes are written, in backups and on the command line.
 QString modeName(int mode);
 int modeFromName(const QString &name);   // 0 for none
+// How a mode reads to a user ("fixed", "rapid-trigger"), translated where a translator is.
+QString modeText(int mode);
 QString slotDepthText(int slot);         // 0-based slot: "0.5" … "3.5"
 QJsonObject codesJson(const QVariantList &names);   // depth -> name, empty slots left out
 QString codesText(const QVariantList &names);       // "0.5=A 2.0=Escape"
@@ -90,6 +95,7 @@ struct Step
         Shake,            // anti-shake mode for keys
         RapidTrigger,     // rapid trigger with one set of values for keys
         MultiCode,        // one key's codes (the key modes are read first, as the advanced tab does)
+        Binding,          // the codes a key in another mode holds, its mode left as it is
         AntiShake,        // the board's anti-shake level
         ReportRate,
         LightEffect,

@@ -256,6 +256,7 @@ void waitForWritings(const QString &path)
 SimulatedBoard::SimulatedBoard(const QString &model, const QString &flashPath)
     : m_model(model), m_path(flashPath), m_commandLock(flashPath + QStringLiteral(".lock")),
       m_writeLock(flashPath + QStringLiteral(".write.lock")), m_changes(flashPath + QStringLiteral(".write.lock")),
+      m_unplugCountdown(qEnvironmentVariableIntValue("ORVANTA_BOARD_UNPLUG_AFTER")),
       m_ignoreWrites(qEnvironmentVariableIntValue("ORVANTA_BOARD_IGNORE_WRITES") == 1)
 {
 }
@@ -437,8 +438,10 @@ bool SimulatedBoard::store(const State &st) const
 {
     QString error;
     const bool ok = flashfile::write(m_path, stateText(st, kFormat), &error);
-    if (!ok)
+    if (!ok) {
         qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(error));
+        m_updateError = QStringLiteral("cannot write the simulated board's flash file %1: %2").arg(m_path, error);
+    }
     wrote(ok ? &st : nullptr);
     return ok;
 }
@@ -481,11 +484,13 @@ bool SimulatedBoard::update(const std::function<bool(State &)> &change, bool wai
     // The contents wait for a running command (this object's own is held already); the cable
     // waits only for the brief write lock.
     waitUntilWritten();
+    m_updateError.clear();
     std::optional<flashfile::Locker> command;
     if (waitForCommand) {
         command.emplace(m_commandLock, kLockWaitMs);
         if (command->result() == flashfile::Lock::Result::Busy) {
             qCWarning(lcSimulator, "simulated board: %s stayed busy for %d s", qPrintable(m_path), kLockWaitMs / 1000);
+            m_updateError = QStringLiteral("the board stayed busy for %1 s").arg(kLockWaitMs / 1000);
             return false;
         }
     }
@@ -533,14 +538,19 @@ bool SimulatedBoard::isPlugged() const
     return state().plugged;
 }
 
-bool SimulatedBoard::writeFirmware(const QString &version)
+bool SimulatedBoard::writeFirmware(const QString &version, QString *why)
 {
-    return update([&version](State &s) {
-        if (!s.plugged)
+    bool unplugged = false;
+    const bool ok = update([&](State &s) {
+        unplugged = !s.plugged;
+        if (unplugged)
             return false;
         s.version = version;
         return true;
     }, true);
+    if (!ok && why)
+        *why = unplugged ? QStringLiteral("the board was unplugged while writing") : m_updateError;
+    return ok;
 }
 
 void SimulatedBoard::open(quint32 vendorId, quint32 productId)
@@ -623,7 +633,8 @@ void SimulatedBoard::close()
 bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength)
 {
     m_gone = false;
-    if (m_openDepth > 0 && m_opened && !cablePlugged()) {
+    m_exchangeError.clear();
+    if (m_openDepth > 0 && m_opened && (m_pulled || !cablePlugged())) {
         m_gone = true;
         return false;
     }
@@ -653,7 +664,10 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
                 // that cannot be written refuses it, as the board's own would. The close writes it.
                 auto pending = std::make_unique<flashfile::Replacement>(m_path);
                 if (!pending->create()) {
-                    qCWarning(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(pending->errorString()));
+                    // The caller tells the user (exchangeError()); the line is for the console.
+                    m_exchangeError = QStringLiteral("the simulated board's flash file %1 cannot be written: %2")
+                                          .arg(m_path, pending->errorString());
+                    qCDebug(lcSimulator, "simulated board: cannot write %s: %s", qPrintable(m_path), qPrintable(pending->errorString()));
                     m_cached = m_before;
                     return false;
                 }
@@ -666,6 +680,8 @@ bool SimulatedBoard::exchange(const uchar *frame, quint32 length, uchar *reply, 
         out.truncate(m_truncateTo);
     std::memcpy(reply, out.constData(), size_t(out.size()));
     *replyLength = uchar(out.size());
+    if (m_unplugCountdown > 0 && --m_unplugCountdown == 0)
+        m_pulled = true;
     return true;
 }
 

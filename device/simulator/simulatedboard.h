@@ -56,6 +56,7 @@ public:
     bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) override;
     void close() override;
     bool boardGone() const override { return m_gone; }
+    QString exchangeError() const override { return m_exchangeError; }
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
     QString location() const override { return QStringLiteral("simulated ") + m_path; }
@@ -75,9 +76,10 @@ public:
     // the next exchange of a running command. False when the file cannot be written.
     bool setPlugged(bool plugged);
     bool isPlugged() const;
-    // What the flasher writes: the version the new image reports. Fails when unplugged or when
-    // the file cannot be written.
-    bool writeFirmware(const QString &version);
+    // What the flasher writes: the version the new image reports. Fails when unplugged, when
+    // another program's command holds the board too long, or when the file cannot be written;
+    // *why (when given) then says which.
+    bool writeFirmware(const QString &version, QString *why = nullptr);
 
     // Fault injection for tests: the nth exchange from now fails (1 = the next one, 0 = none);
     // replies are cut to at most maxLength bytes (-1 = whole).
@@ -86,6 +88,10 @@ public:
     // A board that accepts every well-formed frame but keeps nothing a frame changes, for
     // read-back checks. Also on when ORVANTA_BOARD_IGNORE_WRITES=1 is set at construction.
     void ignoreWrites(bool on) { m_ignoreWrites = on; }
+    // The cable is pulled after the nth exchange from now that the board answers (0 = never),
+    // for this object only: a partial command. Also set by ORVANTA_BOARD_UNPLUG_AFTER=N at
+    // construction, for a board made in another process.
+    void unplugAfter(int nth) { m_unplugCountdown = nth; }
 
     // The board stays listed but its opens fail with this errno (EACCES: no permission on the
     // node, EBUSY: held by another program), as a real one without the udev rule; 0 opens.
@@ -143,8 +149,12 @@ private:
     // The writing after a close; while it runs it alone touches the members above.
     mutable std::future<void> m_writing;
     bool m_gone = false;     // the last exchange found the cable pulled
+    QString m_exchangeError; // why the last exchange failed, when the flash file was the cause
     int m_failCountdown = 0;
+    int m_unplugCountdown = 0;
+    bool m_pulled = false;   // unplugAfter() has run out
     int m_truncateTo = -1;
     bool m_ignoreWrites = false;
+    mutable QString m_updateError;   // why the last update() failed, when not the change's own doing
     int m_refuseOpen = 0;
 };

@@ -48,3 +48,22 @@ private:
     std::array<uchar, UsbAccess::kReplySize> m_reply{};
     uchar m_replyLength = 0;
 };
+
+// Keeps the board open across several commands, whose own opens and closes nest inside it:
+// no other program's command comes between them, so a read-back sees what was just written
+// rather than a change another program made since. Not around the flasher, which needs the
+// board to itself.
+class BoardHold
+{
+public:
+    explicit BoardHold(int pid) : m_access(UsbAccess::current())
+    {
+        m_access->open(models::kVendorId, static_cast<quint32>(pid));
+    }
+    ~BoardHold() { m_access->close(); }
+    BoardHold(const BoardHold &) = delete;
+    BoardHold &operator=(const BoardHold &) = delete;
+
+private:
+    UsbAccess *m_access;
+};

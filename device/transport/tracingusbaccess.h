@@ -26,6 +26,7 @@ public:
     bool exchange(const uchar *frame, quint32 length, uchar *reply, uchar *replyLength) override;
     void close() override;
     bool boardGone() const override { return m_inner->boardGone(); }
+    QString exchangeError() const override { return m_inner->exchangeError(); }
     qint32 findKeyboard(quint32 vendorId, const quint32 *productIds, quint32 count, char *name) override;
     void getFirmwareVersion(char *version) override;
     QString location() const override { return m_inner->location(); }

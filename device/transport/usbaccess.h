@@ -28,6 +28,9 @@ public:
     // stops there: every further frame would fail too, each after its own time limit.
     // Backends that cannot tell answer false.
     virtual bool boardGone() const { return false; }
+    // Why the last exchange failed, where the backend knows more than that the board did not
+    // take the frame (the simulated board's flash file that cannot be written); empty otherwise.
+    virtual QString exchangeError() const { return {}; }
 
     // Query library. name must hold kNameSize zeroed bytes; on success it receives the model
     // name NUL-terminated. Returns the product identifier found, or 0 or less for none.

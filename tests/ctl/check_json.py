@@ -41,6 +41,8 @@ with tempfile.TemporaryDirectory() as home:
         check(document, what)
         if code != 0 and "error" not in document and "mismatches" not in document:
             failures.append(f"{what}: a failure without an error member")
+        if (extra_env or {}).get("ORVANTA_BOARD_UNPLUG_AFTER") and not document.get("error", {}).get("written"):
+            failures.append(f"{what}: a partial change without what was written")
         return document
 
     for model in ("TX11A", "NR22A"):
@@ -49,7 +51,7 @@ with tempfile.TemporaryDirectory() as home:
                      ["set", "multicode", "Esc", "1.0=A", "3.5=B"], ["set", "antishake", "high"],
                      ["set", "rate", "4k"], ["info"], ["get", "all"], ["get", "rt", "S,A"],
                      ["get", "antishake"], ["get", "multicode", "Esc"], ["profile", "save", "2"],
-                     ["calibrate", "Q"], ["reset"]):
+                     ["calibrate", "Q"], ["reset"], ["doctor"]):
             run(sim + args, 0, model=model)
         if model == "TX11A":
             run(sim + ["set", "light", "breathing", "--colour", "#102030", "--brightness", "5"], 0, model=model)
@@ -62,6 +64,10 @@ with tempfile.TemporaryDirectory() as home:
         run(sim + ["backup", "-"], 0, model=model)
         run(sim + ["restore", backup, "--dry-run"], 0, model=model)
         run(sim + ["factory-restore", "--yes"], 0, model=model)
+        # Unplugged after the reads (modes, actuation points, every key's codes, debounce,
+        # polling rate) and the first two frames of the plan.
+        keys = 104 if model == "NR22A" else 68
+        run(sim + ["restore", backup], 1, {"ORVANTA_BOARD_UNPLUG_AFTER": str(keys + 6)}, model=model)
         run(sim + ["restore", backup], 0, model=model)
 
     sim = ["--json", "--simulate"]
@@ -81,6 +87,9 @@ with tempfile.TemporaryDirectory() as home:
         (sim + ["restore", os.path.join(home, "damaged.json")], 2, None),
         (sim + ["backup", "/dev/null"], 2, None),
         (sim + ["set", "travel", "Q", "0.30"], 1, {"ORVANTA_BOARD_IGNORE_WRITES": "1"}),
+        # Unplugged half-way: what was written before goes with the error.
+        (sim + ["set", "rt", "Q..E", "0.30", "0.40"], 1, {"ORVANTA_BOARD_UNPLUG_AFTER": "4"}),
+        (sim + ["set", "travel", "Q", "0.30"], 1, {"ORVANTA_BOARD_UNPLUG_AFTER": "1"}),
         (["--json", "info"], 3, None),
     ):
         run(args, code, env)

@@ -10,6 +10,7 @@
 #include "tests/support/wirebytes.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,7 +150,7 @@ TEST_P(Backup, DamagedForeignAndNewerFilesAreRefusedWithNothingSent)
         {"short.json", with("keys", shortKeys), QStringLiteral("damaged: %1 keys for the").arg(shortKeys.size())},
         {"mode.json", with("keys", badMode), "damaged: key 1 (Esc): unknown mode \"turbo\""},
         {"order.json", with("keys", swapped), "damaged: key 1 has scan code"},
-        {"rate.json", with("reportRate", "16k"), "damaged: bad anti-shake level or report rate"},
+        {"rate.json", with("reportRate", "16k"), "damaged: bad debounce level or polling rate"},
         {"light.json", with("lighting", QJsonObject{{"effect", "disco"}}), "damaged: unknown light effect \"disco\""},
         {"profiles.json", with("profiles", QJsonArray{}), "damaged: not four profile descriptions"},
         {"layout.json", QJsonDocument(foreignModel).toJson(), otherError},
@@ -221,12 +222,60 @@ TEST_P(Backup, TheRestoreCarriesOutTheDryRunsPlanStepByStep)
 
     // A refused step ends the restore there: what was performed is the plan up to it.
     ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
-    fx.board().failExchange(8);
+    // Past the reads: the modes, travels, every key's codes, anti-shake and report rate.
+    fx.board().failExchange(int(kb.usKeyList().size()) + 4 + 8);
     const RestoreResult cut = boardbackup::restore(kb, &record, backup, false);
     EXPECT_EQ(cut.outcome, RestoreResult::WriteFailed);
     ASSERT_LT(cut.performed.size(), cut.plan.steps.size());
     EXPECT_TRUE(std::equal(cut.performed.begin(), cut.performed.end(), cut.plan.steps.begin()));
     EXPECT_EQ(cut.reason, cut.plan.steps[cut.performed.size()].failure);
+}
+
+// A key that left multi-code mode keeps its binding on the board, which uses it again should
+// the key become a multi-code key: the backup holds it and the restore puts it back, or clears
+// one the backup does not have, without changing the key's mode.
+TEST_P(Backup, CodesHeldByAKeyInAnotherModeAreBackedUpAndRestored)
+{
+    const int e = int(std::find_if(layouts::forModel(GetParam()).begin(), layouts::forModel(GetParam()).end(),
+                                   [](const layouts::KeyDef &k) { return QByteArray(k.legend) == "E"; })
+                      - layouts::forModel(GetParam()).begin());
+    const int keys = int(layouts::forModel(GetParam()).size());
+    ASSERT_EQ(ctl({"set", "multicode", "E", "1.0=C", "3.5=D"}).code, 0);
+    ASSERT_EQ(ctl({"set", "travel", "E", "1.50"}).code, 0);
+    const SimulatedBoard::Settings before = fx.board().state().current;
+    ASSERT_EQ(before.keyModes[size_t(e)], 1);
+    ASSERT_EQ(before.multiCodes.count(0x08), 1u);
+
+    ASSERT_EQ(ctl({"backup", "held.json"}).code, 0);
+    const QJsonObject key = document("held.json").value("keys").toArray()[e].toObject();
+    EXPECT_EQ(key.value("mode").toString(), "travel");
+    EXPECT_EQ(key.value("codes").toObject(), (QJsonObject{{"1.0", "C"}, {"3.5", "D"}}));
+
+    ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
+    ASSERT_EQ(ctl({"restore", "--dry-run", "held.json"}).out,
+              "  E: actuation point 2.00 -> 1.50 mm, codes held but not in use none -> 1.0=C 3.5=D\n1 change(s) would be made (dry run)\n");
+    fx.clear();
+    const CtlRun r = ctl({"restore", "held.json"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    // The binding alone: a key-mode frame that keeps every mode, then the multi-code frame.
+    EXPECT_TRUE(fx.frames().contains(wire::hex(wire::filled(0x56, keys, 0xFF))));
+    EXPECT_TRUE(fx.frames().contains(wire::hex(wire::bytes({0x58, 0x08, 0, 0, 0, 0x06, 0x00, 0x64, 0, 0, 0, 0, 0, 0,
+                                                             0, 0, 0, 0, 0, 0, 0x07, 0x01, 0x5E}))));
+    EXPECT_TRUE(fx.board().state().current == before);
+    EXPECT_EQ(ctl({"restore", "held.json"}).out, "nothing to change\n");
+
+    // The other way: a binding the backup does not have is cleared, the mode kept.
+    ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
+    ASSERT_EQ(ctl({"backup", "clean.json"}).code, 0);
+    ASSERT_EQ(ctl({"set", "multicode", "E", "0.5=A"}).code, 0);
+    ASSERT_EQ(ctl({"set", "travel", "E", "2.00"}).code, 0);
+    const CtlRun clear = ctl({"restore", "clean.json"});
+    EXPECT_EQ(clear.code, 0) << clear.err.toStdString();
+    EXPECT_TRUE(clear.out.startsWith("  E: codes held but not in use 0.5=A -> none\n")) << clear.out.toStdString();
+    const SimulatedBoard::Settings cleared = fx.board().state().current;
+    EXPECT_EQ(cleared.keyModes[size_t(e)], 1);
+    const auto codes = cleared.multiCodes.find(0x08);
+    EXPECT_TRUE(codes == cleared.multiCodes.end() || *std::max_element(codes->second.begin(), codes->second.end()) == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, Backup, ::testing::Values("TX11A", "NR22A"));
@@ -239,6 +288,15 @@ protected:
         QFile f(fx.dir() + "/b.json");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QJsonDocument(o).toJson());
+    }
+    // What a backup or a restore reads: modes, travels, the codes of every key, anti-shake and
+    // report rate.
+    static QStringList boardReads()
+    {
+        QStringList reads{"66", "67"};
+        for (const auto &k : layouts::keys68())
+            reads << QStringLiteral("68 %1").arg(k.scanCode, 2, 16, QLatin1Char('0'));
+        return reads << "59 00" << "60 00";
     }
     QJsonObject backupWith(int position, const QJsonObject &keyChanges, const QString &antiShake)
     {
@@ -264,8 +322,8 @@ TEST_F(Restore, WritesOnlyWhatDiffersWithThePanelsFramesThenReadsBack)
     fx.clear();
     const CtlRun dry = ctl({"restore", "--dry-run", "b.json"});
     EXPECT_EQ(dry.code, 0);
-    EXPECT_EQ(dry.out, "  Q: travel 2.00 -> 1.25 mm\n  anti-shake low -> high\n2 change(s) would be made (dry run)\n");
-    EXPECT_EQ(fx.frames(), (QStringList{"66", "67", "59 00", "60 00"}));
+    EXPECT_EQ(dry.out, "  Q: actuation point 2.00 -> 1.25 mm\n  debounce low -> high\n2 change(s) would be made (dry run)\n");
+    EXPECT_EQ(fx.frames(), boardReads());
 
     fx.clear();
     const CtlRun r = ctl({"restore", "b.json"});
@@ -273,9 +331,52 @@ TEST_F(Restore, WritesOnlyWhatDiffersWithThePanelsFramesThenReadsBack)
     QByteArray modes = wire::filled(0x56, 68, 0xFF), travels = wire::filled(0x57, 136, 0);
     modes[1 + kQ] = 1;
     travels[2 + 2 * kQ] = char(125);
-    const QStringList reads{"66", "67", "59 00", "60 00"};
+    const QStringList reads = boardReads();
     const QStringList writes{wire::hex(modes), wire::hex(travels), "59 23"};
     EXPECT_EQ(fx.frames(), reads + writes + reads);
+}
+
+// The cable pulled half-way through a restore: the failure names it and lists the plan's steps
+// that were carried out before it, in text and JSON.
+TEST_F(Restore, APartialRestoreListsWhatWasWritten)
+{
+    QJsonObject o = backupWith(15, {{"travel", "1.25"}}, "high");
+    QJsonArray keys = o.value("keys").toArray();
+    for (int pos : {29, 30}) {
+        QJsonObject k = keys[pos].toObject();
+        k.insert("mode", "rapid-trigger");
+        k.insert("rapidTrigger", QJsonObject{{"press", "0.20"}, {"release", "0.30"}, {"deadZone", "1.00"}});
+        keys[pos] = k;
+    }
+    o.insert("keys", keys);
+    save(o);
+    const struct { QString pullAfter; QString failure; QStringList written; } cases[] = {
+        {"59 23", "the board went away (unplugged) during the key-mode query of the read-back",
+         {"actuation point of Q", "rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S", "debounce high"}},
+        {"70 04 00 64 00 00", "the board went away (unplugged) during the rapid-trigger settings",
+         {"actuation point of Q", "part of rapid trigger 0.20 / 0.30 mm, dead zone 1.00 on A, S: 1 of 2 keys"}},
+    };
+    for (const auto &c : cases) {
+        for (const bool json : {false, true}) {
+            ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
+            fx.onLine([&](const QString &line) {
+                if (line.startsWith("xfer " + c.pullAfter + " -> ok"))
+                    fx.board().setPlugged(false);
+            });
+            const CtlRun r = ctl(json ? QStringList{"--json", "restore", "b.json"} : QStringList{"restore", "b.json"});
+            fx.onLine({});
+            fx.board().setPlugged(true);
+            EXPECT_EQ(r.code, 1) << c.pullAfter.toStdString();
+            QStringList lines{"orvanta-ctl: " + c.failure};
+            for (const QString &w : c.written)
+                lines << "orvanta-ctl: written before the failure: " + w;
+            EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts), lines);
+            if (json) {
+                const QJsonObject e = QJsonDocument::fromJson(r.out.toUtf8()).object().value("error").toObject();
+                EXPECT_EQ(e.value("written").toVariant().toStringList(), c.written);
+            }
+        }
+    }
 }
 
 TEST_F(Restore, ABackupOfAnother68KeyModelFitsWithANote)
@@ -296,8 +397,8 @@ TEST_F(Restore, ReadBackCatchesABoardThatIgnoresWrites)
     fx.board().ignoreWrites(true);
     const CtlRun r = ctl({"restore", "b.json"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "orvanta-ctl: verification failed: A: mode multi-code in the backup, board reports travel\n"
-                     "orvanta-ctl: verification failed: anti-shake mid in the backup, board reports low\n");
+    EXPECT_EQ(r.err, "orvanta-ctl: verification failed: A: mode multi-code in the backup, board reports fixed\n"
+                     "orvanta-ctl: verification failed: debounce mid in the backup, board reports low\n");
 }
 
 TEST_F(Restore, RapidTriggerWithoutRecordedValuesGetsThePanelsStartValuesAndSaysSo)

@@ -2,15 +2,21 @@
 // orvanta-ctl's commands over the simulated board: the exact frames of every command, the
 // read-back, the refusals that send nothing, and what each failure exits with.
 #include "device/hostrecord.h"
+#include "device/protocol/models.h"
 #include "keys/keyselection.h"
 #include "tests/ctl/ctlrun.h"
 #include "tests/support/fakehidapi.h"
 #include "tests/support/wirebytes.h"
 
 #include <QJsonArray>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +67,10 @@ TEST(KeySelection, ReadsLegendsScanCodesRangesAndAll)
         EXPECT_EQ(sel.positions, c.positions) << c.keys;
     }
     EXPECT_EQ(keyselection::parse(QStringLiteral("all"), layout).positions.size(), 68u);
+    // One model's legend names the same key on the others.
+    EXPECT_EQ(keyselection::find(QStringLiteral("LWin"), layout), 57);
+    EXPECT_EQ(keyselection::find(QStringLiteral("win"), layouts::keys104()), 92);
+    EXPECT_EQ(keyselection::find(QStringLiteral("Num 1"), layout), -1);
     EXPECT_EQ(keyselection::parse(QStringLiteral("ALL"), layouts::keys104()).positions.size(), 104u);
 
     const struct { const char *keys; const char *error; } bad[] = {
@@ -131,6 +141,60 @@ TEST_F(Ctl, EveryCommandSendsThePanelsFramesAndItsReadBack)
     }
 }
 
+// The window's words and the ones used before name the same setting: the same frames, the
+// same answer in the window's words.
+TEST_F(Ctl, TheWindowsWordsAndTheEarlierOnesDoTheSame)
+{
+    const struct { QString command; QStringList words; QStringList rest; const char *out; } cases[] = {
+        {"set", {"actuation", "travel", "actuation-point"}, {"A", "1.50"}, "actuation point 1.50 mm on A (read back)\n"},
+        {"set", {"debounce", "antishake", "anti-shake"}, {"high"}, "debounce high (read back)\n"},
+        {"set", {"polling-rate", "rate", "report-rate"}, {"8k"}, "polling rate 8k (read back)\n"},
+        {"set", {"rt", "rapid-trigger"}, {"A", "0.30", "0.40"}, "rapid trigger 0.30 / 0.40 mm on A (read back)\n"},
+        {"set", {"multicode", "multi-code"}, {"A", "0.5=B"}, "A sends 0.5=B (read back)\n"},
+        {"set", {"light", "lighting"}, {"off"}, "light off\n"},
+        {"get", {"debounce", "antishake", "anti-shake"}, {}, "debounce: high\n"},
+        {"get", {"polling-rate", "rate", "report-rate"}, {}, "polling rate: 8k\n"},
+        {"get", {"actuation", "travel"}, {"A"}, "Key          Scan Actuation\nA            0x04 1.50\n"},
+    };
+    for (const auto &c : cases) {
+        QStringList first;
+        for (const QString &w : c.words) {
+            fx.clear();
+            const CtlRun r = ctl(QStringList{c.command, w} + c.rest);
+            EXPECT_EQ(r.code, 0) << w.toStdString() << ": " << r.err.toStdString();
+            EXPECT_EQ(r.out, c.out) << w.toStdString();
+            if (first.isEmpty())
+                first = fx.frames();
+            EXPECT_EQ(fx.frames(), first) << w.toStdString();
+        }
+    }
+}
+
+// Each command's help starts with its own usage, in the words typed.
+TEST_F(Ctl, HelpNamesTheCommandAsTyped)
+{
+    const struct { QStringList args; const char *usage; const char *says; } cases[] = {
+        {{"set", "travel", "--help"}, "Usage: orvanta-ctl set travel KEYS MM", "--no-verify"},
+        {{"set", "actuation", "-h"}, "Usage: orvanta-ctl set actuation KEYS MM", "--colour, --color"},
+        {{"set", "antishake", "--help"}, "Usage: orvanta-ctl set antishake low|mid|high", ""},
+        {{"set", "--help"}, "Usage: orvanta-ctl set actuation|rt|multicode|debounce|polling-rate|light ...", "travel, antishake and rate"},
+        {{"get", "rate", "--help"}, "Usage: orvanta-ctl get rate", ""},
+        {{"get", "modes", "--help"}, "Usage: orvanta-ctl get modes [KEYS]", ""},
+        {{"restore", "--help"}, "Usage: orvanta-ctl restore FILE [--dry-run]", "Restore from file: "},
+        {{"factory-restore", "--help"}, "Usage: orvanta-ctl factory-restore --yes", "Factory restore: "},
+        {{"profile", "--help"}, "Usage: orvanta-ctl profile save|apply N", ""},
+    };
+    for (const auto &c : cases) {
+        const CtlRun r = ctl(c.args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out.section('\n', 0, 0), QString::fromLatin1(c.usage)) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String(c.says))) << r.out.toStdString();
+    }
+    const CtlRun overview = ctl({"--help"});
+    EXPECT_TRUE(overview.out.contains("  restore FILE [--dry-run]\n      Restore from file: ")) << overview.out.toStdString();
+    EXPECT_TRUE(overview.out.contains("  factory-restore --yes\n      Factory restore: "));
+}
+
 TEST_F(Ctl, GetShowsWhatTheBoardHoldsPerKey)
 {
     ASSERT_EQ(ctl({"set", "travel", "Q..E", "1.25"}).code, 0);
@@ -141,12 +205,12 @@ TEST_F(Ctl, GetShowsWhatTheBoardHoldsPerKey)
     const CtlRun all = ctl({"get", "all", "Esc,Q,S"});
     ASSERT_EQ(all.code, 0) << all.err.toStdString();
     EXPECT_EQ(fx.frames(), (QStringList{"66", "67", "68 29", "59 00", "60 00"}));
-    EXPECT_EQ(all.out, "Key          Scan Mode          Travel Bindings\n"
-                       "Esc          0x29 multi-code    2.00   1.0=A 3.0=B\n"
-                       "Q            0x14 travel        1.25\n"
+    EXPECT_EQ(all.out, "Key          Scan Mode          Actuation Codes\n"
+                       "Esc          0x29 multi-code    2.00      1.0=A 3.0=B\n"
+                       "Q            0x14 fixed         1.25\n"
                        "S            0x16 rapid-trigger 2.00\n"
-                       "anti-shake: low\n"
-                       "report rate: 1k\n");
+                       "debounce: low\n"
+                       "polling rate: 1k\n");
 
     const CtlRun rt = ctl({"--json", "get", "rt", "S,A"});
     ASSERT_EQ(rt.code, 0);
@@ -164,9 +228,14 @@ TEST_F(Ctl, BadKeysAndValuesAreRefusedWithNothingSent)
 {
     const struct { QStringList args; const char *error; } cases[] = {
         {{"set", "travel", "Foo", "1.00"}, "unknown key \"Foo\" on the TX11A"},
-        {{"set", "travel", "A", "3.6"}, "travel 3.6 mm is outside 0.10 to 3.50 mm on the TX11A"},
-        {{"set", "travel", "A", "0.09"}, "travel 0.09 mm is outside 0.10 to 3.50 mm on the TX11A"},
-        {{"set", "travel", "A", "1.555"}, "travel \"1.555\" is not a number of millimetres with at most two decimals (0.10 to 3.50 mm) on the TX11A"},
+        {{"set", "travel", "A", "3.6"}, "actuation point 3.6 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        {{"set", "travel", "A", "0.09"}, "actuation point 0.09 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        // A negative number is a value, not an option.
+        {{"set", "travel", "Q", "-1"}, "actuation point -1 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        {{"set", "travel", "Q", "-0.00"}, "actuation point -0.00 mm is outside 0.10 to 3.50 mm on the TX11A"},
+        {{"set", "rt", "A", "0.5", "-0.3", "--no-verify"}, "release sensitivity -0.3 mm is outside 0.01 to 1.00 mm on the TX11A"},
+        {{"set", "light", "static", "--brightness", "-1"}, "brightness \"-1\" is outside 0 to 6"},
+        {{"set", "travel", "A", "1.555"}, "actuation point \"1.555\" is not a number of millimetres with at most two decimals (0.10 to 3.50 mm) on the TX11A"},
         {{"set", "travel", "A"}, "set travel KEYS MM"},
         {{"set", "rt", "A", "1.01", "0.5"}, "press sensitivity 1.01 mm is outside 0.01 to 1.00 mm on the TX11A"},
         {{"set", "rt", "A", "0.5", "0"}, "release sensitivity 0 mm is outside 0.01 to 1.00 mm on the TX11A"},
@@ -174,8 +243,8 @@ TEST_F(Ctl, BadKeysAndValuesAreRefusedWithNothingSent)
         {{"set", "multicode", "A", "4.0=A"}, "\"4.0=A\": expected DEPTH=NAME with DEPTH 0.5, 1.0, ... 3.5"},
         {{"set", "multicode", "A", "1.0=A", "1=B"}, "depth 1.0 is given twice"},
         {{"set", "multicode", "A", "0.5=Nothing"}, "\"Nothing\" is not a key name of the key-name table"},
-        {{"set", "antishake", "max"}, "set anti-shake low|mid|high"},
-        {{"set", "rate", "16k"}, "set report rate 1k|2k|4k|8k"},
+        {{"set", "antishake", "max"}, "set antishake low|mid|high"},
+        {{"set", "rate", "16k"}, "set rate 1k|2k|4k|8k"},
         {{"set", "light", "disco"}, "set light EFFECT, one of off, static, flash, breathing, cycle, rainbow, raindrops, jitter, carousel, scroll, rain, diagonal, explosion"},
         {{"set", "light", "static", "--colour", "red"}, "colour \"red\" is not #RRGGBB"},
         {{"set", "light", "static", "--brightness", "7"}, "brightness \"7\" is outside 0 to 6"},
@@ -184,7 +253,7 @@ TEST_F(Ctl, BadKeysAndValuesAreRefusedWithNothingSent)
         {{"calibrate", "Q..E,Foo"}, "unknown key \"Foo\" on the TX11A"},
         {{"factory-restore"}, "factory-restore replaces every setting and profile slot of the board; add --yes to go ahead"},
         {{"firmware", "missing.bin"}, "firmware image \"missing.bin\" not found"},
-        {{"get", "speed"}, "get what? travel, modes, rt, multicode, antishake, rate or all"},
+        {{"get", "speed"}, "get what? actuation, modes, rt, multicode, debounce, polling-rate or all"},
         {{"frobnicate"}, "unknown command \"frobnicate\" (see orvanta-ctl --help)"},
         {{"set", "--json", "travel", "A", "1.00"}, "Unknown option 'json'."},
     };
@@ -218,6 +287,11 @@ TEST_F(CtlNR22A, LimitsFollowTheModel)
     EXPECT_EQ(tooFine.err, "orvanta-ctl: press sensitivity 0.05 mm is outside 0.10 to 1.00 mm on the NR22A\n");
     EXPECT_EQ(ctl({"set", "travel", "Esc", "3.81"}).code, 2);
     EXPECT_TRUE(fx.frames().isEmpty());
+    // Win, as the 68-key boards name it, is the NR22A's LWin.
+    const CtlRun win = ctl({"set", "travel", "Win", "1.00", "--no-verify"});
+    EXPECT_EQ(win.code, 0) << win.err.toStdString();
+    EXPECT_EQ(win.out, "actuation point 1.00 mm on LWin\n");
+    EXPECT_EQ(fx.frames().value(0), modeFrame(1, {92}, 104));
 }
 
 // A board that takes every frame but keeps nothing is caught by the read-back, key by key.
@@ -228,12 +302,12 @@ TEST_F(Ctl, ReadBackCatchesABoardThatIgnoresWrites)
     const struct { QStringList args; QStringList lines; } cases[] = {
         {{"set", "travel", "Q,E", "1.50"},
          // Q already is in mode 1, so only its travel differs.
-         {"E: mode travel written, board reports multi-code", "Q: travel 1.50 mm written, board reports 2.00 mm",
-          "E: travel 1.50 mm written, board reports 2.00 mm"}},
-        {{"set", "rt", "A", "0.5", "0.5"}, {"A: mode rapid-trigger written, board reports travel"}},
+         {"E: mode fixed written, board reports multi-code", "Q: actuation point 1.50 mm written, board reports 2.00 mm",
+          "E: actuation point 1.50 mm written, board reports 2.00 mm"}},
+        {{"set", "rt", "A", "0.5", "0.5"}, {"A: mode rapid-trigger written, board reports fixed"}},
         {{"set", "multicode", "E", "0.5=A"}, {"E: codes 0.5=A written, board reports 1.0=C"}},
-        {{"set", "antishake", "mid"}, {"anti-shake mid written, board reports low"}},
-        {{"set", "rate", "2k"}, {"report rate 2k written, board reports 1k"}},
+        {{"set", "antishake", "mid"}, {"debounce mid written, board reports low"}},
+        {{"set", "rate", "2k"}, {"polling rate 2k written, board reports 1k"}},
     };
     for (const auto &c : cases) {
         const CtlRun r = ctl(c.args);
@@ -247,17 +321,135 @@ TEST_F(Ctl, ReadBackCatchesABoardThatIgnoresWrites)
     }
 }
 
+// Another program that changes the same setting while a set runs waits until the set has read
+// its value back: the read-back sees what this command wrote, and the other change lands on top
+// once the command is done.
+TEST_F(Ctl, AnotherProgramsChangeWaitsUntilTheReadBackIsDone)
+{
+    QByteArray otherTravel = wire::filled(0x57, 136, 0);
+    otherTravel[1 + 2 * kA] = 0x01;   // 3.00 mm
+    otherTravel[2 + 2 * kA] = 0x2C;
+    const struct { QStringList args; QString written; QByteArray other; } cases[] = {
+        {{"set", "antishake", "high"}, "59 23", wire::bytes({0x59, 0x21})},
+        {{"set", "rate", "8k"}, "60 28", wire::bytes({0x60, 0x22})},
+        {{"set", "travel", "A", "1.50"}, travelFrame(150, {kA}), otherTravel},
+    };
+    for (const auto &c : cases) {
+        const std::string name = c.args.join(' ').toStdString();
+        std::thread other;
+        std::atomic<bool> done{false};
+        bool otherOk = false;
+        fx.onLine([&](const QString &line) {
+            // Once the write's own cycle has closed, the other program goes ahead if it can.
+            if (other.joinable() || line != "close" || !fx.frames().contains(c.written))
+                return;
+            other = std::thread([&] {
+                SimulatedBoard board(QStringLiteral("TX11A"), fx.board().flashPath());
+                board.open(models::kVendorId, board.pid());
+                uchar reply[255] = {};
+                uchar length = 255;
+                otherOk = board.exchange(reinterpret_cast<const uchar *>(c.other.constData()), quint32(c.other.size()), reply, &length);
+                board.close();
+                board.waitUntilWritten();
+                done = true;
+            });
+            // Time enough for it when nothing holds it back.
+            for (int i = 0; i < 30 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        fx.clear();
+        const CtlRun r = ctl(c.args);
+        ASSERT_TRUE(other.joinable()) << name;
+        other.join();
+        fx.onLine({});
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.endsWith("(read back)\n")) << name;
+        EXPECT_TRUE(otherOk) << name;
+    }
+    const SimulatedBoard::Settings now = fx.board().state().current;
+    EXPECT_EQ(now.antiShake, 1);
+    EXPECT_EQ(now.reportRate, 2);
+    EXPECT_EQ(now.travels[kA], 300);
+}
+
+// The cable pulled half-way: the failure names it, and lists what the board took before, in
+// text and in JSON.
+TEST_F(Ctl, APartialSetListsWhatWasWrittenBeforeTheBoardWentAway)
+{
+    const struct { QStringList args; QString pullAfter; QString failure; QStringList written; } cases[] = {
+        {{"set", "rt", "Esc,A,S", "0.30", "0.40"}, hex({0x70, 0x04, 0, 100, 0, 0}),
+         "the board went away (unplugged) during the rapid-trigger setting",
+         {"rapid trigger 0.30 / 0.40 mm on Esc, A (2 of 3 keys)"}},
+        {{"set", "travel", "A,S", "1.50"}, modeFrame(1, {kA, kS}),
+         "the board went away (unplugged) during the travel", {"mode fixed on A, S"}},
+        {{"set", "light", "static", "--colour", "#102030", "--brightness", "4", "--speed", "2"}, "62 10 20 30 20",
+         "the board went away (unplugged) during the brightness", {"light effect static #102030"}},
+        // Written, then gone before the read-back.
+        {{"set", "antishake", "high"}, "59 23",
+         "the board went away (unplugged) during the debounce query of the read-back", {"debounce high"}},
+    };
+    for (const auto &c : cases) {
+        for (const bool json : {false, true}) {
+            const std::string name = c.args.join(' ').toStdString() + (json ? " --json" : "");
+            fx.board().setPlugged(true);
+            fx.onLine([&](const QString &line) {
+                if (line.startsWith("xfer " + c.pullAfter + " -> ok"))
+                    fx.board().setPlugged(false);
+            });
+            const CtlRun r = ctl((json ? QStringList{"--json"} : QStringList{}) + c.args);
+            fx.onLine({});
+            EXPECT_EQ(r.code, 1) << name;
+            QStringList lines{"orvanta-ctl: " + c.failure};
+            for (const QString &w : c.written)
+                lines << "orvanta-ctl: written before the failure: " + w;
+            EXPECT_EQ(r.err.split('\n', Qt::SkipEmptyParts), lines) << name;
+            if (json) {
+                const QJsonObject e = QJsonDocument::fromJson(r.out.toUtf8()).object().value("error").toObject();
+                EXPECT_EQ(e.value("message").toString(), c.failure) << name;
+                EXPECT_EQ(e.value("written").toVariant().toStringList(), c.written) << name;
+            } else {
+                EXPECT_EQ(r.out, "") << name;
+            }
+        }
+    }
+    fx.board().setPlugged(true);
+}
+
+// doctor with --simulate looks at the simulated board, not at USB.
+TEST_F(Ctl, DoctorLooksAtTheSimulatedBoard)
+{
+    const QString path = fx.board().flashPath();
+    qputenv("ORVANTA_BOARD_STATE", path.toUtf8());
+    CtlRun r = ctl({"--simulate", "doctor"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("simulated TX11A: " + path + "\n    plugged, answers (firmware V1.0.3)\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith("a board can be used\n"));
+    EXPECT_EQ(r.err, "");
+
+    ASSERT_TRUE(fx.board().setPlugged(false));
+    r = ctl({"--simulate", "--json", "doctor"});
+    EXPECT_EQ(r.code, 3);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_FALSE(o.value("usable").toBool());
+    EXPECT_FALSE(o.value("simulated").toObject().value("plugged").toBool());
+    EXPECT_EQ(o.value("fixes").toArray().first().toString(), "orvanta-board --model TX11A --state " + path + " plug");
+    fx.board().setPlugged(true);
+    qunsetenv("ORVANTA_BOARD_STATE");
+}
+
 TEST_F(Ctl, FailuresExitWithOneLineEach)
 {
     fx.board().failExchange(2);   // the travel frame after the key-mode frame
     CtlRun r = ctl({"set", "travel", "A", "1.00"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the travel\n");
+    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the travel\n"
+                     "orvanta-ctl: written before the failure: mode fixed on A\n");
 
     fx.board().failExchange(2);   // the read-back of the anti-shake level
     r = ctl({"set", "antishake", "mid"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the anti-shake query of the read-back\n");
+    EXPECT_EQ(r.err, "orvanta-ctl: the board refused the debounce query of the read-back\n"
+                     "orvanta-ctl: written before the failure: debounce mid\n");
 
     fx.board().setPlugged(false);
     fx.clear();
@@ -317,10 +509,32 @@ TEST_F(Ctl, FirmwareRunsTheFlasherAndTellsBothVersions)
     EXPECT_EQ(good.out, "firmware updated: V1.0.3 -> V1.0.4\n");
     EXPECT_EQ(fx.frames(), QStringList{});
 
-    const CtlRun corrupt = ctl({"firmware", QStringLiteral(ORVANTA_FIRMWARE_DIR "/corrupt.bin")});
-    EXPECT_EQ(corrupt.code, 1);
-    EXPECT_EQ(corrupt.err, "orvanta-ctl: the firmware update failed (the flasher refused the image or the board)\n");
+    // The flasher's own reason, whatever it is.
+    const QString missing = fx.dir() + "/absent/RO_USB_FD";
+    const struct { QString image; QByteArray flasher; QString reason; } failures[] = {
+        {ORVANTA_FIRMWARE_DIR "/corrupt.bin", {}, "payload is corrupt: CRC-32 "},
+        {ORVANTA_FIRMWARE_DIR "/NR22A-V1.0.4.bin", {}, "image is for product 0x0c08 (NR22A), not 0x0d68 (TX11A)"},
+        {ORVANTA_FIRMWARE_DIR "/TX11A-V1.0.4.bin", missing.toUtf8(), "the flashing program " + missing + " is missing"},
+    };
+    for (const auto &f : failures) {
+        if (!f.flasher.isEmpty())
+            qputenv("ORVANTA_FLASHER", f.flasher);
+        const CtlRun r = ctl({"firmware", f.image});
+        qunsetenv("ORVANTA_FLASHER");
+        EXPECT_EQ(r.code, 1) << f.image.toStdString();
+        EXPECT_TRUE(r.err.startsWith("orvanta-ctl: the firmware update failed: " + f.reason)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
     EXPECT_EQ(fx.board().state().version, "V1.0.4");
+
+    // What is no image is refused before the flasher runs.
+    const QString fifo = fx.dir() + "/image.fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &notFile : {fifo, fx.dir()}) {
+        const CtlRun r = ctl({"firmware", notFile});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "orvanta-ctl: firmware image \"" + notFile + "\" is not a regular file\n");
+    }
     qunsetenv("ORVANTA_SIMULATE");
     qunsetenv("ORVANTA_BOARD_STATE");
 }

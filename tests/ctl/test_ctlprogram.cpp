@@ -67,10 +67,12 @@ TEST_F(CtlProgram, SetsAndReadsTheSimulatedBoardItSelects)
 {
     const ProgramRun set = run({"--simulate=nr22a", "set", "antishake", "high"});
     ASSERT_EQ(set.code, 0) << set.err.toStdString();
-    EXPECT_EQ(set.out, "anti-shake high (read back)\n");
+    EXPECT_EQ(set.out, "debounce high (read back)\n");
     EXPECT_EQ(set.err, "");   // the core's debug lines stay out of the way
-    EXPECT_EQ(trace(), (QStringList{"find -> 3080 NR22A", "open 0f39 0c08", "xfer 59 23 -> ok 2 00 00", "close",
-                                    "open 0f39 0c08", "xfer 59 00 -> ok 3 00 00 03", "close"}));
+    // The board is held from the write to the end of the read-back: the commands nest inside.
+    EXPECT_EQ(trace(), (QStringList{"find -> 3080 NR22A", "open 0f39 0c08",
+                                    "open 0f39 0c08", "xfer 59 23 -> ok 2 00 00", "close",
+                                    "open 0f39 0c08", "xfer 59 00 -> ok 3 00 00 03", "close", "close"}));
 
     const ProgramRun info = run({"--simulate=NR22A", "--json", "info"});
     ASSERT_EQ(info.code, 0);

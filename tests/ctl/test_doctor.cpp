@@ -7,6 +7,8 @@
 #include "tests/ctl/ctlrun.h"
 #include "tests/support/fakehidapi.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -51,6 +53,7 @@ protected:
         QDir().mkpath(dir.filePath("lib"));
         QFile rule(dir.filePath("lib/70-orvanta.rules"));
         ASSERT_TRUE(rule.open(QIODevice::WriteOnly));
+        rule.write("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0f39\", TAG+=\"uaccess\"\n");
     }
 
     QTemporaryDir dir;
@@ -83,7 +86,7 @@ TEST_F(Doctor, NamesWhyEachInterfaceDoesNotOpenAndHowToFixIt)
     EXPECT_EQ(lines[9], "CJK font: Noto Sans CJK SC");
     EXPECT_EQ(lines.mid(10), (QStringList{
         "to fix:",
-        "  sudo install -m 0644 packaging/udev/70-orvanta.rules /etc/udev/rules.d/",
+        "  sudo install -m 0644 " ORVANTA_UDEV_RULE_SOURCE " /etc/udev/rules.d/",
         "  sudo udevadm control --reload-rules",
         "  sudo udevadm trigger",
         "  then unplug the keyboard and plug it in again",
@@ -113,6 +116,35 @@ TEST_F(Doctor, ExitsZeroWhenOneBoardCanBeUsed)
     EXPECT_EQ(rows[2].toObject().value("cause").toString(), "vanished");
     EXPECT_EQ(o.value("fixes").toArray(),
               QJsonArray{"plug the keyboard in again and run orvanta-ctl doctor once more"});
+}
+
+// An empty rule file (a copy that failed) is no rule; the rule to install is the one this
+// install keeps beside its programs, else the source tree's.
+TEST_F(Doctor, AnEmptyRuleIsMissingAndTheFixNamesTheInstalledRule)
+{
+    QDir().mkpath(dir.filePath("etc"));
+    QFile empty(dir.filePath("etc/70-orvanta.rules"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    bus.attach(&tx, 0x0D68, "TX11A Keyboard", {{0xFF60, 0x61, true, EACCES, node.toUtf8()}});
+    bus.activate();
+
+    const QString kept = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" ORVANTA_UDEV_RULES_FROM_BIN "/70-orvanta.rules");
+    for (const bool installed : {false, true}) {
+        if (installed) {
+            ASSERT_FALSE(QFile::exists(kept)) << "a rule is installed beside the test program already";
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+            ASSERT_TRUE(QFile::copy(ORVANTA_UDEV_RULE_SOURCE, kept));
+        }
+        const CtlRun r = doctor();
+        if (installed)
+            QFile::remove(kept);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_TRUE(r.out.contains("udev rule: not installed (70-orvanta.rules in ")) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("\n    " + dir.filePath("etc/70-orvanta.rules") + " is empty: counted as not installed\n"));
+        const QString from = installed ? kept : QStringLiteral(ORVANTA_UDEV_RULE_SOURCE);
+        EXPECT_TRUE(r.out.contains("\n  sudo install -m 0644 " + from + " /etc/udev/rules.d/\n")) << r.out.toStdString();
+    }
 }
 
 TEST_F(Doctor, NoInterfaceAtAll)

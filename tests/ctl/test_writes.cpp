@@ -4,6 +4,7 @@
 // inputs too large to be a backup.
 #include "device/backup/backupservice.h"
 #include "device/keyboard.h"
+#include "device/simulator/simulatedboard.h"
 #include "tests/ctl/ctlrun.h"
 
 #include <QDir>
@@ -229,6 +230,42 @@ TEST_F(Writes, TargetsAndInputsThatAreNotRegularFilesAreRefusedUntouchedWithNoth
     EXPECT_EQ(service.backup(QUrl::fromLocalFile(fifo)).value("text").toString(), "备份失败：无法写入 " + fifo + "（not a regular file）");
     EXPECT_EQ(service.preview(QUrl::fromLocalFile("/dev/zero")).value("text").toString(), "无法恢复：not a regular file");
     EXPECT_EQ(service.restore(QUrl::fromLocalFile(fx.dir() + "/large.json")).value("text").toString(), "无法恢复：larger than 1 MiB");
+}
+
+// A flash that cannot be written makes the simulated board refuse the change: one line with
+// that cause, not a second one blaming the board.
+class RefusedWrite : public CtlTest
+{
+};
+
+TEST_F(RefusedWrite, NamesTheRealCauseInOneLine)
+{
+    if (BoardFixture::throughHidapi())
+        GTEST_SKIP() << "the hidapi path reports what a real board's refusal tells: nothing more";
+    SmallDisk disk(fx.dir() + QStringLiteral("/flash"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): a read-only flash not tested";
+    const QString flash = disk.file(QStringLiteral("flash.json"));
+    {
+        SimulatedBoard before(QStringLiteral("TX11A"), flash);
+        ASSERT_TRUE(before.setState(SimulatedBoard::freshState(QStringLiteral("TX11A"))));
+    }
+    ASSERT_TRUE(disk.readOnly());
+    SimulatedBoard board(QStringLiteral("TX11A"), flash);
+    UsbAccess *previous = UsbAccess::current();
+    UsbAccess::setCurrent(&board);
+    for (const bool json : {false, true}) {
+        const CtlRun r = ctl(json ? QStringList{"--json", "set", "rate", "8k"} : QStringList{"set", "rate", "8k"});
+        EXPECT_EQ(r.code, 1);
+        const QString message = "the polling rate failed: the simulated board's flash file " + flash
+            + " cannot be written: Read-only file system";
+        if (json) {
+            EXPECT_EQ(QJsonDocument::fromJson(r.out.toUtf8())["error"]["message"].toString(), message);
+        }
+        EXPECT_EQ(r.err, "orvanta-ctl: " + message + "\n");
+    }
+    UsbAccess::setCurrent(previous);
+    EXPECT_EQ(board.state().current.reportRate, 1);
 }
 
 } // namespace

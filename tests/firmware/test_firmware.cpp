@@ -22,6 +22,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -405,6 +408,35 @@ INSTANTIATE_TEST_SUITE_P(Calls, FlasherRefuses, ::testing::Values(
             "unknown simulated model ZX81"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+#ifdef Q_OS_LINUX
+// A flash that cannot be written is named as such, not as a board unplugged while writing.
+TEST(Flasher, AFlashThatCannotBeWrittenIsNotCalledUnplugged)
+{
+    QTemporaryDir dir;
+    const QString at = dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkpath(at));
+    const QByteArray where = QFile::encodeName(at);
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): a read-only flash not tested";
+    const QString flash = at + QStringLiteral("/TX11A.json");
+    {
+        SimulatedBoard board(QStringLiteral("TX11A"), flash);
+        EXPECT_TRUE(board.setState(SimulatedBoard::freshState(QStringLiteral("TX11A"))));
+    }
+    const bool readOnly = ::mount("tmpfs", where.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    ScopedEnv env;
+    env.set("ORVANTA_SIMULATE", "TX11A");
+    env.set("ORVANTA_BOARD_STATE", flash);
+    const FlasherRun r = runFlasher({goodSample("TX11A"), dir.filePath(QStringLiteral("log.txt")), "0x0F39", "d68"});
+    ::umount2(where.constData(), MNT_DETACH);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.log.contains("\nError: cannot write the simulated board's flash file " + flash + ": Read-only file system"))
+        << r.log.toStdString();
+    EXPECT_FALSE(r.log.contains(QLatin1String("unplugged"))) << r.log.toStdString();
+}
+#endif
+
 TEST(Flasher, WrongNumberOfArgumentsWritesNoLog)
 {
     QTemporaryDir dir;
@@ -456,7 +488,7 @@ TEST(FirmwareUpdate, AFlasherThatCannotStartFailsAtOnce)
     const QByteArray before = rig.flash();
     rig.env.set("ORVANTA_FLASHER", rig.work.filePath(QStringLiteral("absent/RO_USB_FD")));
     EXPECT_FALSE(kb.updateFirmware(goodSample("TX11A"), 0x0D68));
-    EXPECT_EQ(kb.firmwareUpdateError(), "could not start the flashing program");
+    EXPECT_EQ(kb.firmwareUpdateError(), "the flashing program " + rig.work.filePath(QStringLiteral("absent/RO_USB_FD")) + " is missing");
     // Present but not executable: it cannot start either.
     const QString plain = put(rig.work.filePath(QStringLiteral("RO_USB_FD")), "#!/bin/sh\n");
     rig.env.set("ORVANTA_FLASHER", plain);

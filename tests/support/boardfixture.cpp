@@ -12,7 +12,11 @@ BoardFixture::BoardFixture(const QString &model)
         Q_ASSERT_X(m_path, "BoardFixture", "no hidapi path in this build");
         below = m_path.get();
     }
-    m_trace = std::make_unique<TracingUsbAccess>(below, [this](const QString &line) { m_lines << line; });
+    m_trace = std::make_unique<TracingUsbAccess>(below, [this](const QString &line) {
+        m_lines << line;
+        if (m_hook)
+            m_hook(line);
+    });
     UsbAccess::setCurrent(m_trace.get());
     device::setSleeper([this](int ms) { m_lines << QStringLiteral("pause %1").arg(ms); });
 }

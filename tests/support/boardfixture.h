@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     // Only the frames sent, as hex ("59 00"), in order.
     QStringList frames() const;
     void clear() { m_lines.clear(); }
+    // Called with each line as it is traced, on the thread that makes the call (none: no hook).
+    void onLine(std::function<void(const QString &line)> hook) { m_hook = std::move(hook); }
 
     static bool throughHidapi();
 
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<UsbAccess> m_path;   // the hidapi path, when used
     std::unique_ptr<TracingUsbAccess> m_trace;
     QStringList m_lines;
+    std::function<void(const QString &line)> m_hook;
 };
 
 // One exchange straight with the board, for tests that hold it open themselves.

@@ -86,21 +86,21 @@ TEST(Translation, QtsOwnTextsFollowTheLanguage)
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
 }
 
-// The core's texts that reach the window are English beneath (orvanta-ctl prints them so),
-// Chinese in the Chinese window and in the pages' words in the English one.
+// The core's texts that reach the window are English beneath, in the pages' words (orvanta-ctl
+// prints them so), and Chinese in the Chinese window.
 TEST(Translation, CoreTextsInTheWindowsLanguage)
 {
-    const char *change = "travel %1 -> %2 mm";
+    const char *change = "actuation point %1 -> %2 mm";
     EXPECT_EQ(QCoreApplication::translate("BoardBackup", change), QString::fromLatin1(change));
     {
         const Loaded chinese = load(Language::Chinese);
         EXPECT_EQ(QCoreApplication::translate("BoardBackup", change), QStringLiteral("键程 %1 → %2 mm"));
+        EXPECT_EQ(QCoreApplication::translate("BoardBackup", "debounce %1 -> %2"), QStringLiteral("防抖等级 %1 → %2"));
         EXPECT_EQ(QCoreApplication::translate("BoardBackup", "not an Orvanta backup"), QStringLiteral("不是 Orvanta 的备份文件"));
     }
-    // The English window in its pages' words.
     const Loaded english = load(Language::English);
-    EXPECT_EQ(QCoreApplication::translate("BoardBackup", change), QStringLiteral("actuation point %1 -> %2 mm"));
-    EXPECT_EQ(QCoreApplication::translate("BoardBackup", "anti-shake %1 -> %2"), QStringLiteral("debounce %1 -> %2"));
+    EXPECT_EQ(QCoreApplication::translate("BoardBackup", change), QString::fromLatin1(change));
+    EXPECT_EQ(QCoreApplication::translate("BoardBackup", "fixed"), QStringLiteral("fixed"));
 }
 
 // The panels translate the value tables' labels in the context the tables name; one marked in

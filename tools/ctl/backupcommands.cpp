@@ -18,9 +18,9 @@ void setupBackup(QCommandLineParser &p)
 
 int runBackup(Session &s, const QCommandLineParser &p)
 {
-    if (p.positionalArguments().size() != 1)
+    if (positionals(p).size() != 1)
         return s.usage(QStringLiteral("backup FILE"));
-    const QString path = p.positionalArguments()[0];
+    const QString path = positionals(p)[0];
     const bool toOutput = path == QLatin1String("-");
     // Refused before the board is read: a device node or FIFO would be replaced by a file.
     const QString unfit = toOutput ? QString() : savefile::unfitTarget(path);
@@ -61,9 +61,9 @@ void setupRestore(QCommandLineParser &p)
 
 int runRestore(Session &s, const QCommandLineParser &p)
 {
-    if (p.positionalArguments().size() != 1)
+    if (positionals(p).size() != 1)
         return s.usage(QStringLiteral("restore FILE [--dry-run]"));
-    const QString path = p.positionalArguments()[0];
+    const QString path = positionals(p)[0];
     QByteArray data;
     QString error;
     if (!savefile::read(path, data, &error))
@@ -81,6 +81,14 @@ int runRestore(Session &s, const QCommandLineParser &p)
         return s.usage(QStringLiteral("%1 is refused: %2").arg(path, r.reason));
     case RestoreResult::ReadFailed:
     case RestoreResult::WriteFailed:
+        for (const boardbackup::Step &done : r.performed)
+            s.wrote(done.text);
+        // Rapid trigger goes key by key: the keys the refused step got to before it stopped.
+        if (r.outcome == RestoreResult::WriteFailed && r.performed.size() < r.plan.steps.size()
+            && r.plan.steps[r.performed.size()].command == boardbackup::Step::Command::RapidTrigger
+            && s.keyboard().progress().done > 0)
+            s.wrote(QStringLiteral("part of %1: %2 of %3 keys").arg(r.plan.steps[r.performed.size()].text)
+                        .arg(s.keyboard().progress().done).arg(s.keyboard().progress().total));
         return s.refused(r.reason);
     case RestoreResult::Mismatch:
         for (const QString &m : r.mismatches)
@@ -123,9 +131,10 @@ int runRestore(Session &s, const QCommandLineParser &p)
 
 } // namespace
 
-extern const Command kBackupCommand{"backup", "FILE", "Writes every setting of the board to one JSON file.",
+extern const Command kBackupCommand{"backup", "FILE", "Backs up every setting of the board to one JSON file.",
                                     setupBackup, runBackup};
 extern const Command kRestoreCommand{"restore", "FILE [--dry-run]",
-                                     "Puts a backup back on the board, then reads it back.", setupRestore, runRestore};
+                                     "Restore from file: puts a backup back on the board, then reads it back.",
+                                     setupRestore, runRestore};
 
 } // namespace ctl

@@ -11,6 +11,7 @@
 #include "tools/ctl/verify.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -21,6 +22,71 @@ namespace {
 using settingvalues::Choice;
 
 const QCommandLineOption kNoVerify(QStringLiteral("no-verify"), QStringLiteral("Do not read the values back."));
+
+// What get and set name, in the words of the window's English pages; the words used before
+// stay accepted, since scripts use them.
+enum class What { Actuation, Modes, RapidTrigger, MultiCode, Debounce, PollingRate, Light, All };
+struct Word
+{
+    What what;
+    const char *name;
+    std::array<const char *, 2> aliases;
+    const char *setArgs;   // what set takes after the word; null: set does not take it
+    bool get;
+};
+constexpr Word kWords[] = {
+    {What::Actuation, "actuation", {{"travel", "actuation-point"}}, "KEYS MM", true},
+    {What::Modes, "modes", {{"mode", nullptr}}, nullptr, true},
+    {What::RapidTrigger, "rt", {{"rapid-trigger", nullptr}}, "KEYS PRESS RELEASE", true},
+    {What::MultiCode, "multicode", {{"multi-code", nullptr}}, "KEY [0.5=NAME] ... [3.5=NAME]", true},
+    {What::Debounce, "debounce", {{"antishake", "anti-shake"}}, "low|mid|high", true},
+    {What::PollingRate, "polling-rate", {{"rate", "report-rate"}}, "1k|2k|4k|8k", true},
+    {What::Light, "light", {{"lighting", nullptr}}, "EFFECT [--colour #RRGGBB] [--brightness 0-6] [--speed 0-2]", false},
+    {What::All, "all", {{nullptr, nullptr}}, nullptr, true},
+};
+
+const Word *findWord(const QString &typed, bool forSet)
+{
+    for (const Word &w : kWords) {
+        if (forSet ? !w.setArgs : !w.get)
+            continue;
+        if (typed == QLatin1String(w.name))
+            return &w;
+        for (const char *alias : w.aliases)
+            if (alias && typed == QLatin1String(alias))
+                return &w;
+    }
+    return nullptr;
+}
+
+// "actuation, modes, rt, multicode, debounce, polling-rate or all"
+QString wordList(bool forSet)
+{
+    QStringList names;
+    for (const Word &w : kWords)
+        if (forSet ? w.setArgs != nullptr : w.get)
+            names << QString::fromLatin1(w.name);
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+// The help's usage line after "orvanta-ctl ": the word as typed, with what it takes.
+QString setUsage(const QStringList &args)
+{
+    const Word *w = args.isEmpty() ? nullptr : findWord(args[0], true);
+    if (!w)
+        return QStringLiteral("set actuation|rt|multicode|debounce|polling-rate|light ...");
+    return QStringLiteral("set %1 %2").arg(args[0], QLatin1String(w->setArgs));
+}
+
+QString getUsage(const QStringList &args)
+{
+    const Word *w = args.isEmpty() ? nullptr : findWord(args[0], false);
+    if (!w)
+        return QStringLiteral("get actuation|modes|rt|multicode|debounce|polling-rate|all [KEYS]");
+    const bool perKey = w->what != What::Debounce && w->what != What::PollingRate;
+    return QStringLiteral("get %1%2").arg(args[0], perKey ? QStringLiteral(" [KEYS]") : QString());
+}
 
 QString keyLabel(const layouts::KeyDef &key)
 {
@@ -49,7 +115,7 @@ bool selectKeys(Session &s, const QString &keys, std::vector<int> &positions)
 
 int positional(const QCommandLineParser &p, int count, const char *what, Session &s)
 {
-    if (p.positionalArguments().size() != count)
+    if (positionals(p).size() != count)
         return s.usage(QStringLiteral("expected %1 (see --help)").arg(QString::fromLatin1(what)));
     return Done;
 }
@@ -89,41 +155,39 @@ int runInfo(Session &s, const QCommandLineParser &p)
 
 void setupGet(QCommandLineParser &p)
 {
-    p.addPositionalArgument(QStringLiteral("what"), QStringLiteral("travel, modes, rt, multicode, antishake, rate or all."));
+    p.addPositionalArgument(QStringLiteral("what"), wordList(false)
+                                + QStringLiteral(" (travel, antishake and rate are taken for actuation, debounce and polling-rate)."));
     p.addPositionalArgument(QStringLiteral("keys"), QStringLiteral("The keys to show (default: all)."), QStringLiteral("[KEYS]"));
 }
 
 int runGet(Session &s, const QCommandLineParser &p)
 {
-    const QStringList args = p.positionalArguments();
-    static const QStringList kinds{QStringLiteral("travel"), QStringLiteral("modes"), QStringLiteral("rt"),
-                                   QStringLiteral("multicode"), QStringLiteral("antishake"),
-                                   QStringLiteral("rate"), QStringLiteral("all")};
-    if (args.isEmpty() || args.size() > 2 || !kinds.contains(args[0]))
-        return s.usage(QStringLiteral("get what? travel, modes, rt, multicode, antishake, rate or all"));
-    const QString what = args[0];
-    const bool perKey = what != QLatin1String("antishake") && what != QLatin1String("rate");
+    const QStringList args = positionals(p);
+    const Word *word = args.isEmpty() ? nullptr : findWord(args[0], false);
+    if (!word || args.size() > 2)
+        return s.usage(QStringLiteral("get what? ") + wordList(false));
+    const What what = word->what;
+    const bool perKey = what != What::Debounce && what != What::PollingRate;
     if (!perKey && args.size() > 1)
-        return s.usage(QStringLiteral("get %1 takes no keys").arg(what));
+        return s.usage(QStringLiteral("get %1 takes no keys").arg(args[0]));
     if (!s.connect())
         return NoBoard;
     std::vector<int> positions;
     if (perKey && !selectKeys(s, args.size() > 1 ? args[1] : QStringLiteral("all"), positions))
         return Usage;
 
-    const bool all = what == QLatin1String("all");
-    const bool wantModes = all || what == QLatin1String("modes") || what == QLatin1String("rt")
-        || what == QLatin1String("multicode");
-    const bool wantTravel = all || what == QLatin1String("travel");
-    const bool wantBindings = all || what == QLatin1String("multicode");
-    const bool wantRt = what == QLatin1String("rt");
-    const bool wantShake = all || what == QLatin1String("antishake");
-    const bool wantRate = all || what == QLatin1String("rate");
+    const bool all = what == What::All;
+    const bool wantModes = all || what == What::Modes || what == What::RapidTrigger || what == What::MultiCode;
+    const bool wantTravel = all || what == What::Actuation;
+    const bool wantBindings = all || what == What::MultiCode;
+    const bool wantRt = what == What::RapidTrigger;
+    const bool wantShake = all || what == What::Debounce;
+    const bool wantRate = all || what == What::PollingRate;
 
     if (wantModes && !s.readModes())
         return s.refused(QStringLiteral("the key-mode query"));
     if (wantTravel && !s.readTravels())
-        return s.refused(QStringLiteral("the travel query"));
+        return s.refused(QStringLiteral("the actuation point query"));
     const QList<SingleKey *> keys = s.keyboard().usKeyList();
     std::map<int, QVariantList> bindings;
     if (wantBindings) {
@@ -139,9 +203,9 @@ int runGet(Session &s, const QCommandLineParser &p)
     const HostRecord::Values recorded = wantRt ? s.record().load(QString::fromLatin1(s.model().name)) : HostRecord::Values{};
     uchar shake = 0, rate = 0;
     if (wantShake && !(shake = s.keyboard().getAntiShake()))
-        return s.refused(QStringLiteral("the anti-shake query"));
+        return s.refused(QStringLiteral("the debounce query"));
     if (wantRate && !(rate = s.keyboard().getReportRate()))
-        return s.refused(QStringLiteral("the report-rate query"));
+        return s.refused(QStringLiteral("the polling-rate query"));
     const Choice *shakeChoice = settingvalues::byReported(settingvalues::kAntiShake, shake);
     const Choice *rateChoice = settingvalues::byReported(settingvalues::kReportRates, rate);
     const QString shakeWord = shakeChoice ? QString::fromLatin1(shakeChoice->word) : QString::number(shake);
@@ -190,19 +254,19 @@ int runGet(Session &s, const QCommandLineParser &p)
         if (wantModes)
             head << QStringLiteral("%1").arg(QStringLiteral("Mode"), -13);
         if (wantTravel)
-            head << QStringLiteral("Travel");
+            head << QStringLiteral("Actuation");
         if (wantRt)
             head << QStringLiteral("Press") << QStringLiteral("Release") << QStringLiteral("Dead zone (last set here)");
         if (wantBindings)
-            head << QStringLiteral("Bindings");
+            head << QStringLiteral("Codes");
         s.out << head.join(QLatin1Char(' ')).trimmed() << "\n";
         for (int i : positions) {
             const SingleKey *key = keys[i];
             QStringList cells{QStringLiteral("%1").arg(key->legend(), -12), keyselection::scanCodeText(key->scanCode())};
             if (wantModes)
-                cells << QStringLiteral("%1").arg(boardbackup::modeName(key->keyMode()), -13);
+                cells << QStringLiteral("%1").arg(boardbackup::modeText(key->keyMode()), -13);
             if (wantTravel)
-                cells << QStringLiteral("%1").arg(key->deep(), -6);
+                cells << QStringLiteral("%1").arg(key->deep(), -9);
             if (wantRt) {
                 const auto it = recorded.rapidTrigger.find(key->scanCode());
                 if (it != recorded.rapidTrigger.end())
@@ -218,9 +282,9 @@ int runGet(Session &s, const QCommandLineParser &p)
         }
     }
     if (wantShake)
-        s.out << "anti-shake: " << shakeWord << "\n";
+        s.out << "debounce: " << shakeWord << "\n";
     if (wantRate)
-        s.out << "report rate: " << rateWord << "\n";
+        s.out << "polling rate: " << rateWord << "\n";
     return Done;
 }
 
@@ -228,9 +292,12 @@ int runGet(Session &s, const QCommandLineParser &p)
 
 void setupSet(QCommandLineParser &p)
 {
-    p.addPositionalArgument(QStringLiteral("what"), QStringLiteral(
-        "travel KEYS MM | rt KEYS PRESS RELEASE | multicode KEY [0.5=NAME] ... [3.0=NAME] |\n"
-        "antishake low|mid|high | rate 1k|2k|4k|8k | light EFFECT"));
+    QStringList forms;
+    for (const Word &w : kWords)
+        if (w.setArgs)
+            forms << QStringLiteral("%1 %2").arg(QLatin1String(w.name), QLatin1String(w.setArgs));
+    p.addPositionalArgument(QStringLiteral("what"), forms.join(QStringLiteral(" |\n"))
+                                + QStringLiteral("\n(travel, antishake and rate are taken for actuation, debounce and polling-rate)"));
     p.addPositionalArgument(QStringLiteral("values"), QString(), QStringLiteral("..."));
     p.addOption(kNoVerify);
     p.addOption({QStringList{QStringLiteral("colour"), QStringLiteral("color")}, QStringLiteral("Colour of the light effect (default: the one last set here, else #00FF80)."),
@@ -250,10 +317,10 @@ void report(Session &s, const QString &text, const QJsonObject &json, bool verif
     }
 }
 
-int setTravel(Session &s, const QStringList &a, bool verify)
+int setTravel(Session &s, const QString &typed, const QStringList &a, bool verify)
 {
     if (a.size() != 2)
-        return s.usage(QStringLiteral("set travel KEYS MM"));
+        return s.usage(QStringLiteral("set %1 KEYS MM").arg(typed));
     if (!s.connect())
         return NoBoard;
     std::vector<int> positions;
@@ -261,7 +328,7 @@ int setTravel(Session &s, const QStringList &a, bool verify)
         return Usage;
     quint16 count = 0;
     QString error;
-    if (!parseTravel(a[1], s.model().travel.min, s.model().travel.max, QStringLiteral("travel"), count, error))
+    if (!parseTravel(a[1], s.model().travel.min, s.model().travel.max, QStringLiteral("actuation point"), count, error))
         return s.usage(error + QStringLiteral(" on the ") + QString::fromLatin1(s.model().name));
 
     // As the travel column's set button leaves the keys: addressed ones carry the travel.
@@ -269,8 +336,14 @@ int setTravel(Session &s, const QStringList &a, bool verify)
     const QList<SingleKey *> keys = s.keyboard().usKeyList();
     for (SingleKey *key : keys)
         key->setDeep(key->allowTouchConfig() ? travelText(count) : QStringLiteral("0"));
-    if (!s.keyboard().triggleDepthCommand())
+    const QString keyList = labels(s, positions).join(QStringLiteral(", "));
+    if (!s.keyboard().triggleDepthCommand()) {
+        // The key-mode frame went before the travel frame.
+        if (s.keyboard().progress().done >= 1)
+            s.wrote(QStringLiteral("mode fixed on %1").arg(keyList));
         return s.refused(QStringLiteral("the travel"));
+    }
+    s.wrote(QStringLiteral("actuation point %1 mm on %2").arg(travelText(count), keyList));
 
     if (verify) {
         Verifier v(s);
@@ -279,16 +352,16 @@ int setTravel(Session &s, const QStringList &a, bool verify)
         if (!v.clean())
             return v.result();
     }
-    report(s, QStringLiteral("travel %1 mm on %2").arg(travelText(count), labels(s, positions).join(QStringLiteral(", "))),
+    report(s, QStringLiteral("actuation point %1 mm on %2").arg(travelText(count), labels(s, positions).join(QStringLiteral(", "))),
            {{QStringLiteral("travel"), travelText(count)}, {QStringLiteral("keys"), QJsonArray::fromStringList(labels(s, positions))}},
            verify);
     return Done;
 }
 
-int setRt(Session &s, const QStringList &a, bool verify)
+int setRt(Session &s, const QString &typed, const QStringList &a, bool verify)
 {
     if (a.size() != 3)
-        return s.usage(QStringLiteral("set rt KEYS PRESS RELEASE"));
+        return s.usage(QStringLiteral("set %1 KEYS PRESS RELEASE").arg(typed));
     if (!s.connect())
         return NoBoard;
     std::vector<int> positions;
@@ -303,8 +376,18 @@ int setRt(Session &s, const QStringList &a, bool verify)
 
     s.mark(positions);
     // The performance panel has no control for the dead zone: it always sends 1.00.
-    if (!s.keyboard().setRtModeCommand(travelText(press), travelText(release), QStringLiteral("1.00")))
+    const QString rtText = QStringLiteral("rapid trigger %1 / %2 mm on ").arg(travelText(press), travelText(release));
+    if (!s.keyboard().setRtModeCommand(travelText(press), travelText(release), QStringLiteral("1.00"))) {
+        // Key by key in the key order, after the key-mode frame.
+        const Keyboard::Progress got = s.keyboard().progress();
+        if (got.done > 0) {
+            const std::vector<int> done(positions.begin(), positions.begin() + std::min<size_t>(size_t(got.done), positions.size()));
+            s.wrote(rtText + labels(s, done).join(QStringLiteral(", "))
+                    + QStringLiteral(" (%1 of %2 keys)").arg(got.done).arg(got.total));
+        }
         return s.refused(QStringLiteral("the rapid-trigger setting"));
+    }
+    s.wrote(rtText + labels(s, positions).join(QStringLiteral(", ")));
     s.warnUnnoted();
     if (verify) {
         Verifier v(s);
@@ -323,10 +406,10 @@ int setRt(Session &s, const QStringList &a, bool verify)
 
 constexpr int kEditorSlots = 6;   // the editor's fields: 0.5 to 3.0 mm; 3.5 as a restore sends it
 
-int setMultiCode(Session &s, const QStringList &a, bool verify)
+int setMultiCode(Session &s, const QString &typed, const QStringList &a, bool verify)
 {
     if (a.isEmpty())
-        return s.usage(QStringLiteral("set multicode KEY [0.5=NAME] ... [3.5=NAME]"));
+        return s.usage(QStringLiteral("set %1 KEY [0.5=NAME] ... [3.5=NAME]").arg(typed));
     QStringList names;
     for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
         names << QString();
@@ -372,6 +455,7 @@ int setMultiCode(Session &s, const QStringList &a, bool verify)
     }
     if (!s.keyboard().multiCodeCommand(map))
         return s.refused(QStringLiteral("the multi-code binding"));
+    s.wrote(QStringLiteral("codes of %1").arg(key->legend()));
 
     QVariantList expected;
     for (int k = 0; k < protocol::kMultiCodeSlots; ++k)
@@ -387,19 +471,20 @@ int setMultiCode(Session &s, const QStringList &a, bool verify)
 }
 
 template <size_t N>
-int setChoice(Session &s, const QStringList &a, bool verify, const std::array<Choice, N> &table, const QString &what,
-              const QString &field, bool (Keyboard::*set)(uchar), uchar (Keyboard::*get)())
+int setChoice(Session &s, const QString &typed, const QStringList &a, bool verify, const std::array<Choice, N> &table,
+              const QString &what, const QString &field, bool (Keyboard::*set)(uchar), uchar (Keyboard::*get)())
 {
     QStringList words;
     for (const Choice &c : table)
         words << QString::fromLatin1(c.word);
     const Choice *choice = a.size() == 1 ? settingvalues::byWord(table, a[0]) : nullptr;
     if (!choice)
-        return s.usage(QStringLiteral("set %1 %2").arg(what, words.join(QLatin1Char('|'))));
+        return s.usage(QStringLiteral("set %1 %2").arg(typed, words.join(QLatin1Char('|'))));
     if (!s.connect())
         return NoBoard;
     if (!(s.keyboard().*set)(choice->code))
         return s.refused(QStringLiteral("the %1").arg(what));
+    s.wrote(QStringLiteral("%1 %2").arg(what, QString::fromLatin1(choice->word)));
     if (verify) {
         Verifier v(s);
         if (!v.choice(what, (s.keyboard().*get)(), choice->reported, table) || !v.clean())
@@ -429,14 +514,14 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
     }
     std::array<uchar, 3> colour = settingvalues::kStartColour;
     const bool colourGiven = p.isSet(QStringLiteral("colour"));
-    if (colourGiven && !settingvalues::parseColour(p.value(QStringLiteral("colour")), colour))
-        return s.usage(QStringLiteral("colour \"%1\" is not #RRGGBB").arg(p.value(QStringLiteral("colour"))));
+    if (colourGiven && !settingvalues::parseColour(optionValue(p, QStringLiteral("colour")), colour))
+        return s.usage(QStringLiteral("colour \"%1\" is not #RRGGBB").arg(optionValue(p, QStringLiteral("colour"))));
     int brightness = -1, speed = -1;
     if (p.isSet(QStringLiteral("brightness"))
-        && !parsePosition(p.value(QStringLiteral("brightness")), settingvalues::kMaxBrightness, brightness))
-        return s.usage(QStringLiteral("brightness \"%1\" is outside 0 to 6").arg(p.value(QStringLiteral("brightness"))));
-    if (p.isSet(QStringLiteral("speed")) && !parsePosition(p.value(QStringLiteral("speed")), 2, speed))
-        return s.usage(QStringLiteral("speed \"%1\" is outside 0 to 2").arg(p.value(QStringLiteral("speed"))));
+        && !parsePosition(optionValue(p, QStringLiteral("brightness")), settingvalues::kMaxBrightness, brightness))
+        return s.usage(QStringLiteral("brightness \"%1\" is outside 0 to 6").arg(optionValue(p, QStringLiteral("brightness"))));
+    if (p.isSet(QStringLiteral("speed")) && !parsePosition(optionValue(p, QStringLiteral("speed")), 2, speed))
+        return s.usage(QStringLiteral("speed \"%1\" is outside 0 to 2").arg(optionValue(p, QStringLiteral("speed"))));
     if (!s.connect())
         return NoBoard;
     if (!s.model().lighting)
@@ -452,9 +537,13 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
     const bool black = effect->colour == settingvalues::ColourUse::None;
     if (!s.keyboard().setBacklitEffect(effect->code, black ? 0 : colour[0], black ? 0 : colour[1], black ? 0 : colour[2]))
         return s.refused(QStringLiteral("the light effect"));
+    s.wrote(QStringLiteral("light effect %1").arg(QString::fromLatin1(effect->word))
+            + (black ? QString() : QLatin1Char(' ') + settingvalues::colourText(colour)));
     s.warnUnnoted();
     if (brightness >= 0 && !s.keyboard().setLampBrightnessSpeed(uchar(settingvalues::kBrightnessBase + brightness), 0))
         return s.refused(QStringLiteral("the brightness"));
+    if (brightness >= 0)
+        s.wrote(QStringLiteral("light brightness %1").arg(brightness));
     s.warnUnnoted();
     if (speed >= 0 && !s.keyboard().setLampBrightnessSpeed(0, settingvalues::kSpeedCodes[size_t(speed)]))
         return s.refused(QStringLiteral("the speed"));
@@ -482,29 +571,33 @@ int setLight(Session &s, const QStringList &a, const QCommandLineParser &p)
 
 int runSet(Session &s, const QCommandLineParser &p)
 {
-    QStringList a = p.positionalArguments();
-    if (a.isEmpty())
-        return s.usage(QStringLiteral("set what? travel, rt, multicode, antishake, rate or light"));
-    const QString what = a.takeFirst();
+    QStringList a = positionals(p);
+    const QString typed = a.isEmpty() ? QString() : a.takeFirst();
+    const Word *word = findWord(typed, true);
+    if (!word)
+        return s.usage(QStringLiteral("set what? ") + wordList(true));
     const bool verify = !p.isSet(kNoVerify);
-    const bool light = what == QLatin1String("light");
+    const bool light = word->what == What::Light;
     if (!light && (p.isSet(QStringLiteral("colour")) || p.isSet(QStringLiteral("brightness")) || p.isSet(QStringLiteral("speed"))))
         return s.usage(QStringLiteral("--colour, --brightness and --speed belong to set light"));
-    if (what == QLatin1String("travel"))
-        return setTravel(s, a, verify);
-    if (what == QLatin1String("rt"))
-        return setRt(s, a, verify);
-    if (what == QLatin1String("multicode"))
-        return setMultiCode(s, a, verify);
-    if (what == QLatin1String("antishake"))
-        return setChoice(s, a, verify, settingvalues::kAntiShake, QStringLiteral("anti-shake"), QStringLiteral("antiShake"),
+    switch (word->what) {
+    case What::Actuation:
+        return setTravel(s, typed, a, verify);
+    case What::RapidTrigger:
+        return setRt(s, typed, a, verify);
+    case What::MultiCode:
+        return setMultiCode(s, typed, a, verify);
+    case What::Debounce:
+        return setChoice(s, typed, a, verify, settingvalues::kAntiShake, QStringLiteral("debounce"), QStringLiteral("antiShake"),
                          &Keyboard::setAntiShake, &Keyboard::getAntiShake);
-    if (what == QLatin1String("rate"))
-        return setChoice(s, a, verify, settingvalues::kReportRates, QStringLiteral("report rate"), QStringLiteral("reportRate"),
+    case What::PollingRate:
+        return setChoice(s, typed, a, verify, settingvalues::kReportRates, QStringLiteral("polling rate"), QStringLiteral("reportRate"),
                          &Keyboard::setReportRate, &Keyboard::getReportRate);
-    if (light)
+    case What::Light:
         return setLight(s, a, p);
-    return s.usage(QStringLiteral("set what? travel, rt, multicode, antishake, rate or light"));
+    default:
+        return s.usage(QStringLiteral("set what? ") + wordList(true));
+    }
 }
 
 // ---- profile, calibrate, reset, factory-restore, firmware ----------------------------------
@@ -517,7 +610,7 @@ void setupProfile(QCommandLineParser &p)
 
 int runProfile(Session &s, const QCommandLineParser &p)
 {
-    const QStringList a = p.positionalArguments();
+    const QStringList a = positionals(p);
     int slot = 0;
     const bool save = !a.isEmpty() && a[0] == QLatin1String("save");
     if (a.size() != 2 || (!save && a[0] != QLatin1String("apply")) || !parsePosition(a[1], 4, slot) || slot < 1)
@@ -546,7 +639,7 @@ int runCalibrate(Session &s, const QCommandLineParser &p)
     if (!s.connect())
         return NoBoard;
     std::vector<int> positions;
-    if (!selectKeys(s, p.positionalArguments()[0], positions))
+    if (!selectKeys(s, positionals(p)[0], positions))
         return Usage;
     s.mark(positions);
     if (!s.keyboard().setAdjustAxoplast())
@@ -605,6 +698,23 @@ int runFactoryRestore(Session &s, const QCommandLineParser &p)
     return Done;
 }
 
+// "image is for product 0x0c08 (NR22A), not 0x0d68 (TX11A)": the models a script's user knows.
+QString withModels(QString reason)
+{
+    static const QRegularExpression product(QStringLiteral("product (0x[0-9a-f]{4})(, not (0x[0-9a-f]{4}))?"));
+    const QRegularExpressionMatch m = product.match(reason);
+    if (!m.hasMatch())
+        return reason;
+    const auto named = [](const QString &hex) {
+        const models::BoardModel *model = models::byPid(hex.mid(2).toUInt(nullptr, 16));
+        return model ? QStringLiteral("%1 (%2)").arg(hex, QLatin1String(model->name)) : hex;
+    };
+    QString text = QStringLiteral("product ") + named(m.captured(1));
+    if (m.lastCapturedIndex() >= 3)
+        text += QStringLiteral(", not ") + named(m.captured(3));
+    return reason.replace(m.capturedStart(), m.capturedLength(), text);
+}
+
 void setupFirmware(QCommandLineParser &p)
 {
     p.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The firmware image (.bin)."));
@@ -614,15 +724,18 @@ int runFirmware(Session &s, const QCommandLineParser &p)
 {
     if (int rc = positional(p, 1, "FILE", s))
         return rc;
-    const QFileInfo file(p.positionalArguments()[0]);
-    if (!file.isFile())
+    const QFileInfo file(positionals(p)[0]);
+    if (!file.exists())
         return s.usage(QStringLiteral("firmware image \"%1\" not found").arg(file.filePath()));
-    if (!s.connect())
+    // A FIFO would hang the flasher, a folder is no image.
+    if (!file.isFile())
+        return s.usage(QStringLiteral("firmware image \"%1\" is not a regular file").arg(file.filePath()));
+    if (!s.connect(false))
         return NoBoard;
     const QString before = s.keyboard().getFirmwareVer();
     // The flasher aims the image at the board attached now.
     if (!s.keyboard().updateFirmware(file.absoluteFilePath(), s.keyboard().pid()))
-        return s.failed(QStringLiteral("the firmware update failed (the flasher refused the image or the board)"));
+        return s.failed(QStringLiteral("the firmware update failed: %1").arg(withModels(s.keyboard().firmwareUpdateError())));
     const QString after = s.keyboard().getFirmwareVer();
     if (s.json)
         s.printJson({{QStringLiteral("before"), before}, {QStringLiteral("after"), after}});
@@ -643,13 +756,15 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> list{
         {"info", "", "Model, product identifier, firmware version and where the board is reached.", setupInfo, runInfo},
-        {"get", "travel|modes|rt|multicode|antishake|rate|all [KEYS]", "Shows what the board reports.", setupGet, runGet},
-        {"set", "travel|rt|multicode|antishake|rate|light ...",
-         "Changes a setting and reads it back (--no-verify skips the read-back).", setupSet, runSet},
+        {"get", "actuation|modes|rt|multicode|debounce|polling-rate|all [KEYS]", "Shows what the board reports.", setupGet,
+         runGet, getUsage},
+        {"set", "actuation|rt|multicode|debounce|polling-rate|light ...",
+         "Changes a setting and reads it back (--no-verify skips the read-back).", setupSet, runSet, setUsage},
         {"profile", "save|apply N", "Stores the settings in profile slot N, or switches to it.", setupProfile, runProfile},
         {"calibrate", "KEYS", "Starts switch calibration of the keys.", setupCalibrate, runCalibrate},
         {"reset", "", "Resets the board.", setupNothing, runReset},
-        {"factory-restore", "--yes", "Restores the factory settings.", setupFactoryRestore, runFactoryRestore},
+        {"factory-restore", "--yes", "Factory restore: every setting and profile slot of the board back to the factory's.",
+         setupFactoryRestore, runFactoryRestore},
         {"firmware", "FILE", "Updates the firmware from an image file.", setupFirmware, runFirmware},
         kBackupCommand,
         kRestoreCommand,

@@ -7,12 +7,14 @@
 #include "device/transport/hidapiboard.h"
 #endif
 #include "device/protocol/models.h"
+#include "device/simulator/simulatedboard.h"
 #ifdef Q_OS_WIN
 #include "device/transport/usbaccess.h"
 #include "device/transport/vendorlibraries.h"
 #endif
 #include "tools/ctl/session.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -125,12 +127,34 @@ QStringList ruleFolders()
             QStringLiteral("/lib/udev/rules.d")};
 }
 
-QString installedRule()
+// The rule udev reads; an empty file (a failed copy) counts as none, and is named in *empty.
+QString installedRule(QStringList *empty = nullptr)
 {
     for (const QString &dir : ruleFolders()) {
-        const QString path = QDir(dir).filePath(QLatin1String(kRuleName));
-        if (QFileInfo(path).isFile())
-            return path;
+        const QFileInfo rule(QDir(dir).filePath(QLatin1String(kRuleName)));
+        if (rule.isFile() && rule.size() > 0)
+            return rule.filePath();
+        if (rule.isFile() && empty)
+            *empty << rule.filePath();
+    }
+    return {};
+}
+
+// The rule to install: the copy this install keeps, found from the program's own folder, else
+// the source tree's of a build that is not installed; empty when there is neither.
+QString ruleToInstall()
+{
+    QStringList candidates;
+#ifdef ORVANTA_UDEV_RULES_FROM_BIN
+    candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(ORVANTA_UDEV_RULES_FROM_BIN "/") + QLatin1String(kRuleName));
+#endif
+#ifdef ORVANTA_UDEV_RULE_SOURCE
+    candidates << QStringLiteral(ORVANTA_UDEV_RULE_SOURCE);
+#endif
+    for (const QString &c : qAsConst(candidates)) {
+        const QFileInfo rule(c);
+        if (rule.isFile() && rule.size() > 0)
+            return QDir::cleanPath(rule.absoluteFilePath());
     }
     return {};
 }
@@ -193,10 +217,70 @@ VendorReport checkVendorLibraries()
 
 void setupDoctor(QCommandLineParser &) {}
 
+// With --simulate the board is the simulated one: its flash file, its cable and whether it
+// answers; no USB is looked at.
+int simulatedDoctor(Session &s)
+{
+    const QString model = s.selection().simulatedModel;
+    const QString path = s.selection().flashPath.isEmpty() ? SimulatedBoard::defaultFlashPath(model) : s.selection().flashPath;
+    const models::BoardModel *m = models::byName(model);
+    SimulatedBoard board(model, path);
+    const bool plugged = board.isPlugged();
+    QString version;
+    if (plugged && m) {
+        board.open(models::kVendorId, m->pid);
+        char text[UsbAccess::kVersionSize] = {};
+        board.getFirmwareVersion(text);
+        board.close();
+        version = QString::fromLocal8Bit(text, int(qstrnlen(text, sizeof text)));
+    }
+    const bool usable = plugged && !version.isEmpty();
+    QStringList fixes;
+    if (!plugged)
+        fixes << QStringLiteral("orvanta-board --model %1 --state %2 plug").arg(model, path);
+    else if (!usable)
+        fixes << QStringLiteral("another program holds the simulated board (%1.lock): close it").arg(path);
+    const std::optional<QString> cjkFace = cjkfont::installedFace();
+    if (cjkFace && cjkFace->isEmpty())
+        fixes << QStringLiteral("sudo apt install %1   # (or %2) a face for the window's Chinese texts")
+                     .arg(cjkfont::packages().value(0), cjkfont::packages().mid(1).join(QStringLiteral(", ")));
+    if (s.json) {
+        s.printJson({{QStringLiteral("simulated"), QJsonObject{{QStringLiteral("model"), model},
+                                                               {QStringLiteral("file"), path},
+                                                               {QStringLiteral("plugged"), plugged},
+                                                               {QStringLiteral("answers"), usable},
+                                                               {QStringLiteral("firmware"), version}}},
+                     {QStringLiteral("interfaces"), QJsonArray()},
+                     {QStringLiteral("udevRule"), QJsonValue()},
+                     {QStringLiteral("cjkFont"), cjkFace ? QJsonValue(*cjkFace) : QJsonValue()},
+                     {QStringLiteral("fixes"), QJsonArray::fromStringList(fixes)},
+                     {QStringLiteral("usable"), usable}});
+    } else {
+        s.out << "simulated " << model << ": " << path << "\n    "
+              << (!plugged ? QStringLiteral("unplugged")
+                           : usable ? QStringLiteral("plugged, answers (firmware %1)").arg(version)
+                                    : QStringLiteral("plugged, does not answer"))
+              << "\n";
+        if (cjkFace)
+            s.out << "CJK font: " << (cjkFace->isEmpty() ? QStringLiteral("none, the window's Chinese texts are drawn as boxes") : *cjkFace) << "\n";
+        if (!fixes.isEmpty()) {
+            s.out << "to fix:\n";
+            for (const QString &f : qAsConst(fixes))
+                s.out << "  " << f << "\n";
+        }
+        s.out << (usable ? "a board can be used\n" : "no board can be used\n");
+    }
+    if (!usable)
+        s.err << "orvanta-ctl: no board can be used (see above)\n";
+    return usable ? Done : NoBoard;
+}
+
 int runDoctor(Session &s, const QCommandLineParser &p)
 {
-    if (!p.positionalArguments().isEmpty())
+    if (!positionals(p).isEmpty())
         return s.usage(QStringLiteral("doctor takes no arguments"));
+    if (!s.selection().simulatedModel.isEmpty())
+        return simulatedDoctor(s);
 
     bool usable = false;
     QStringList fixes;
@@ -277,7 +361,8 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         fixes << QStringLiteral("close every other program that uses the keyboard (the board maker's own tool among "
                                 "them), then unplug the keyboard and plug it in again");
 #else
-    const QString rule = installedRule();
+    QStringList emptyRules;
+    const QString rule = installedRule(&emptyRules);
     bool permission = false, busy = false, vanished = false;
     QStringList busyNodes;
     for (const Interface &i : found) {
@@ -291,7 +376,11 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         }
     }
     if (permission && rule.isEmpty()) {
-        fixes << QStringLiteral("sudo install -m 0644 packaging/udev/70-orvanta.rules /etc/udev/rules.d/")
+        const QString source = ruleToInstall();
+        fixes << (source.isEmpty()
+                      ? QStringLiteral("sudo install -m 0644 %1 /etc/udev/rules.d/   # the rule of the Orvanta package "
+                                       "(packaging/udev/ in its sources)").arg(QLatin1String(kRuleName))
+                      : QStringLiteral("sudo install -m 0644 %1 /etc/udev/rules.d/").arg(source))
               << QStringLiteral("sudo udevadm control --reload-rules")
               << QStringLiteral("sudo udevadm trigger")
               << QStringLiteral("then unplug the keyboard and plug it in again");
@@ -393,6 +482,8 @@ int runDoctor(Session &s, const QCommandLineParser &p)
         }
 #ifndef Q_OS_WIN
         s.out << "udev rule: " << (rule.isEmpty() ? QStringLiteral("not installed (%1 in %2)").arg(QLatin1String(kRuleName), ruleFolders().join(QStringLiteral(", "))) : rule) << "\n";
+        for (const QString &e : qAsConst(emptyRules))
+            s.out << "    " << e << " is empty: counted as not installed\n";
 #endif
 #endif
         if (cjkFace)

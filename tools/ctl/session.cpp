@@ -38,11 +38,23 @@ QString overview()
         "KEYS: legends as on the board view (Esc, A, \"Caps Lock\"), scan codes (0x29), ranges of\n"
         "the key order (Q..P) or all, separated by commas.\n"
         "\n"
+        "The words are the window's: actuation point, debounce, polling rate; travel, antishake\n"
+        "and rate are taken too.\n"
+        "\n"
         "Exit codes: 0 done, 1 the board refused or a verification failed, 2 usage,\n"
         "3 no board, or the board cannot be opened.\n"
         "\n"
         "Environment: ORVANTA_SIMULATE=MODEL, ORVANTA_BOARD_STATE=FILE, ORVANTA_TRACE=FILE.\n");
     return text;
+}
+
+// What a negative number is given to the parser as: no option starts with it.
+const QChar kNegative(0xE000);
+
+bool negativeNumber(const QString &arg)
+{
+    static const QRegularExpression number(QStringLiteral("^-\\d+(\\.\\d*)?$"));
+    return number.match(arg).hasMatch();
 }
 
 const Command *findCommand(const QString &name)
@@ -62,11 +74,12 @@ Session::Session(QTextStream &o, QTextStream &e, bool j, const BoardSelection &s
 
 Session::~Session()
 {
+    m_hold.reset();
     m_keyboard.reset();
     m_installed.reset();
 }
 
-bool Session::connect()
+bool Session::connect(bool hold)
 {
     if (m_keyboard)
         return true;
@@ -83,6 +96,8 @@ bool Session::connect()
         return false;
     }
     m_layout = &layouts::forModel(m_keyboard->mode());
+    if (hold)
+        m_hold = std::make_unique<BoardHold>(m_model->pid);
     if (m_model->keyCount == 104)
         m_keyboard->createNR22AKeys();
     else
@@ -121,8 +136,17 @@ int Session::refused(const QString &what)
         err << kProgram << ": " << message << "\n";
         return NoBoard;
     }
-    noteError(QStringLiteral("the board refused ") + what);
-    err << kProgram << ": the board refused " << what << "\n";
+    const QString cause = access() ? access()->exchangeError() : QString();
+    QString message;
+    if (access() && access()->boardGone())
+        message = QStringLiteral("the board went away (unplugged) during %1").arg(what);
+    else if (!cause.isEmpty())
+        message = QStringLiteral("%1 failed: %2").arg(what, cause);
+    else
+        message = QStringLiteral("the board refused ") + what;
+    noteError(message);
+    err << kProgram << ": " << message << "\n";
+    listWritten();
     return Failed;
 }
 
@@ -130,7 +154,14 @@ int Session::failed(const QString &message)
 {
     noteError(message);
     err << kProgram << ": " << message << "\n";
+    listWritten();
     return Failed;
+}
+
+void Session::listWritten()
+{
+    for (const QString &w : qAsConst(m_written))
+        err << kProgram << ": written before the failure: " << w << "\n";
 }
 
 void Session::warnUnnoted()
@@ -162,15 +193,36 @@ void Session::printJson(const QJsonObject &object)
 
 namespace {
 
-QJsonObject errorDocument(int code, const QString &message, const QStringList &details = {})
+QJsonObject errorDocument(int code, const QString &message, const QStringList &details = {},
+                          const QStringList &written = {})
 {
     QJsonObject e{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
     if (!details.isEmpty())
         e.insert(QStringLiteral("details"), QJsonArray::fromStringList(details));
+    // What the board took before the failure: a partial change, for a script to undo or finish.
+    if (!written.isEmpty())
+        e.insert(QStringLiteral("written"), QJsonArray::fromStringList(written));
     return {{QStringLiteral("error"), e}};
 }
 
 } // namespace
+
+QStringList positionals(const QCommandLineParser &parser)
+{
+    QStringList out = parser.positionalArguments();
+    for (QString &a : out)
+        if (a.startsWith(kNegative))
+            a.remove(0, 1);
+    return out;
+}
+
+QString optionValue(const QCommandLineParser &parser, const QString &name)
+{
+    QString v = parser.value(name);
+    if (v.startsWith(kNegative))
+        v.remove(0, 1);
+    return v;
+}
 
 QString travelText(quint16 count)
 {
@@ -179,7 +231,8 @@ QString travelText(quint16 count)
 
 bool parseTravel(const QString &text, int min, int max, const QString &what, quint16 &count, QString &error)
 {
-    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:\\.(\\d{1,2}))?$"));
+    // A sign is allowed so that "-1" is refused as out of range rather than as no number.
+    static const QRegularExpression number(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d{1,2}))?$"));
     const auto limits = QStringLiteral("%1 to %2 mm").arg(travel::toText(min), travel::toText(max));
     const QRegularExpressionMatch m = number.match(text);
     if (!m.hasMatch()) {
@@ -188,10 +241,12 @@ bool parseTravel(const QString &text, int min, int max, const QString &what, qui
         return false;
     }
     // Digits, not a double: no rounding, and no overflow however long the number.
-    QString whole = m.captured(1);
+    QString whole = m.captured(2);
     while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
         whole.remove(0, 1);
-    const int hundredths = whole.size() > 5 ? -1 : whole.toInt() * 100 + m.captured(2).leftJustified(2, QLatin1Char('0')).toInt();
+    const int magnitude = whole.size() > 5 ? -1 : whole.toInt() * 100 + m.captured(3).leftJustified(2, QLatin1Char('0')).toInt();
+    const bool negative = !m.captured(1).isEmpty() && magnitude != 0;
+    const int hundredths = negative ? -1 : magnitude;
     if (hundredths < min || hundredths > max) {
         error = QStringLiteral("%1 %2 mm is outside %3").arg(what, text, limits);
         return false;
@@ -260,7 +315,8 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
     parser.addOption(help);
     command->setup(parser);
     QStringList sub{QStringLiteral("orvanta-ctl %1").arg(QString::fromLatin1(command->name))};
-    sub += args.mid(i + 1);
+    for (const QString &a : args.mid(i + 1))
+        sub << (negativeNumber(a) ? kNegative + a : a);
     if (!parser.parse(sub)) {
         err << kProgram << " " << command->name << ": " << parser.errorText() << "\n";
         if (json)
@@ -268,14 +324,20 @@ int run(const QStringList &args, QTextStream &out, QTextStream &err, const Backe
         return Usage;
     }
     if (parser.isSet(help)) {
-        out << parser.helpText();
+        // Qt names the program by its path and the arguments by their placeholders: the
+        // first line becomes this command's own ("Usage: orvanta-ctl set travel KEYS MM").
+        QString text = parser.helpText();
+        const QString usage = command->usage ? command->usage(positionals(parser))
+                                             : QStringLiteral("%1 %2").arg(QLatin1String(command->name), QLatin1String(command->synopsis));
+        text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: orvanta-ctl ") + usage.trimmed());
+        out << text;
         return Done;
     }
 
     Session session(out, err, json, selection, backend);
     const int code = command->run(session, parser);
     if (json && code != Done && !session.printedJson())
-        session.printJson(errorDocument(code, session.errorMessage(), session.errorDetails()));
+        session.printJson(errorDocument(code, session.errorMessage(), session.errorDetails(), session.written()));
     out.flush();
     if (out.status() != QTextStream::Ok) {
         err << kProgram << ": cannot write the output\n";

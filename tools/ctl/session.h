@@ -6,6 +6,7 @@
 #include "device/hostrecord.h"
 #include "device/keyboard.h"
 #include "device/protocol/models.h"
+#include "device/transport/commandcycle.h"
 #include "keys/layouts.h"
 #include "tools/ctl/ctl.h"
 
@@ -35,9 +36,12 @@ public:
     QTextStream &out;
     QTextStream &err;
     const bool json;
+    const BoardSelection &selection() const { return m_selection; }
 
     // Installs the backend and discovers the board; false (after reporting) when none is there.
-    bool connect();
+    // The board is then held open until the session ends (see BoardHold), unless hold is false:
+    // the flasher needs it to itself.
+    bool connect(bool hold = true);
     Keyboard &keyboard() { return *m_keyboard; }
     const models::BoardModel &model() const { return *m_model; }
     const std::vector<layouts::KeyDef> &layout() const { return *m_layout; }
@@ -49,9 +53,14 @@ public:
 
     // One line on the error stream, "orvanta-ctl: …", and the exit code that goes with it.
     int usage(const QString &message);
-    // A command the board did not take: exit 3 when the board could not even be opened.
+    // A command the board did not take: exit 3 when the board could not even be opened. One
+    // line naming the cause (the board gone, or what the backend knows), then what was
+    // written before it (see wrote()).
     int refused(const QString &what);
     int failed(const QString &message);
+    // A part of the command that the board took, for the failure to list if one comes after.
+    void wrote(const QString &what) { m_written << what; }
+    QStringList written() const { return m_written; }
     // After a command the board accepted: one warning line when its values could not be noted
     // in the host record, so a later backup would lack them.
     void warnUnnoted();
@@ -77,6 +86,7 @@ private:
     BackendFactory m_backend;
     std::shared_ptr<void> m_installed;
     std::unique_ptr<Keyboard> m_keyboard;
+    std::unique_ptr<BoardHold> m_hold;
     const models::BoardModel *m_model = nullptr;
     const std::vector<layouts::KeyDef> *m_layout = nullptr;
     HostRecord m_record;
@@ -84,6 +94,8 @@ private:
     bool m_printedJson = false;
     QString m_error;
     QStringList m_details;
+    QStringList m_written;
+    void listWritten();
 };
 
 // A subcommand: its options and arguments are set up on parser, then it runs.
@@ -94,9 +106,16 @@ struct Command
     const char *description;
     void (*setup)(QCommandLineParser &parser);
     int (*run)(Session &session, const QCommandLineParser &parser);
+    // The help's usage line after "orvanta-ctl " for these arguments (null: name and synopsis).
+    QString (*usage)(const QStringList &arguments) = nullptr;
 };
 
 const std::vector<Command> &commands();
+
+// The command's arguments after its options. A negative number ("-1") is one of them, not an
+// option: the parser is given it masked, and this gives it back.
+QStringList positionals(const QCommandLineParser &parser);
+QString optionValue(const QCommandLineParser &parser, const QString &name);
 
 // Pieces the subcommands share.
 QString travelText(quint16 count);

@@ -20,19 +20,19 @@ bool Verifier::modes(const std::vector<int> &positions, int mode)
     for (int i : positions)
         if (keys[i]->keyMode() != mode)
             m_mismatches << QStringLiteral("%1: mode %2 written, board reports %3")
-                                .arg(keys[i]->legend(), boardbackup::modeName(mode), boardbackup::modeName(keys[i]->keyMode()));
+                                .arg(keys[i]->legend(), boardbackup::modeText(mode), boardbackup::modeText(keys[i]->keyMode()));
     return true;
 }
 
 bool Verifier::travels(const std::vector<int> &positions, quint16 count)
 {
     if (!m_s.readTravels())
-        return fail(QStringLiteral("the travel query"));
+        return fail(QStringLiteral("the actuation point query"));
     const QList<SingleKey *> keys = m_s.keyboard().usKeyList();
     const QString expected = travel::toText(count);
     for (int i : positions)
         if (keys[i]->deep() != expected)
-            m_mismatches << QStringLiteral("%1: travel %2 mm written, board reports %3 mm")
+            m_mismatches << QStringLiteral("%1: actuation point %2 mm written, board reports %3 mm")
                                 .arg(keys[i]->legend(), expected, keys[i]->deep());
     return true;
 }

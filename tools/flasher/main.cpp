@@ -154,8 +154,9 @@ int flash(const QStringList &args)
                  .arg(before.model, hex4(before.pid), shown(before.version)));
 
     log.line(QStringLiteral("Writing %1 bytes...").arg(image.payload.size()));
-    if (!board.writeFirmware(image.version))
-        return log.fail(QStringLiteral("the board was unplugged while writing"));
+    QString why;
+    if (!board.writeFirmware(image.version, &why))
+        return log.fail(why.isEmpty() ? QStringLiteral("the board did not take the image") : why);
     log.line(QStringLiteral("Verifying..."));
     const QString now = board.state().version;
     if (now != image.version)
