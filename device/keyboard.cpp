@@ -183,6 +183,15 @@ QByteArray Keyboard::keyModeFrame(uchar mode, bool keepMultiCode) const
     return frame;
 }
 
+// The board took the frame: the keys it named are in their new mode now, and the key view shows
+// that without reading the modes back.
+void Keyboard::adoptModes(const QByteArray &modeFrame)
+{
+    for (int i = 0; i < m_usKeyList.size() && i + 1 < modeFrame.size(); ++i)
+        if (uchar(modeFrame[i + 1]) != protocol::kKeepMode)
+            m_usKeyList[i]->setKeyMode(uchar(modeFrame[i + 1]));
+}
+
 namespace {
 using protocol::byte;
 using protocol::kQuery;

@@ -159,6 +159,7 @@ private:
     // One-frame command in its own open-exchange-close cycle; reply bytes go to *reply when given.
     bool sendOne(const QByteArray &frame, QByteArray *reply = nullptr);
     QByteArray keyModeFrame(uchar mode, bool keepMultiCode) const;
+    void adoptModes(const QByteArray &modeFrame);
     void beginProgress(int total);
     void step(int done);
     void noteRapidTrigger(quint16 down, quint16 up, quint16 zone) const;

@@ -21,6 +21,7 @@ bool Keyboard::multiCodeCommand(QVariantMap map)
     CommandCycle cycle(m_pid);
     if (!cycle.exchange(modes))
         return false;
+    adoptModes(modes);
 
     QByteArray binding;
     binding.reserve(2 + 3 * protocol::kMultiCodeSlots);

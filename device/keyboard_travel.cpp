@@ -38,6 +38,7 @@ bool Keyboard::triggleDepthCommand()
         m_progress.boardGone = cycle.access()->boardGone();
         return false;
     }
+    adoptModes(modes);
     step(1);
     // The board needs the new modes in place before it takes the travels.
     device::pauseMs(100);
@@ -74,6 +75,7 @@ bool Keyboard::setRtModeCommand(QString downDeep, QString upDeep, QString deadZo
             m_progress.boardGone = cycle.access()->boardGone();
             return false;
         }
+        adoptModes(modes);
         device::pauseMs(100);
         // Every frame counts, but a refused one does not stop the rest: the other keys still get
         // their values, so the wire is the same whatever the board answers. A board that has
@@ -119,7 +121,11 @@ void Keyboard::noteRapidTrigger(quint16 down, quint16 up, quint16 zone) const
 
 bool Keyboard::shakeCommand()
 {
-    return sendOne(keyModeFrame(protocol::byte(protocol::KeyMode::Shake), false));
+    const QByteArray modes = keyModeFrame(protocol::byte(protocol::KeyMode::Shake), false);
+    const bool ok = sendOne(modes);
+    if (ok)
+        adoptModes(modes);
+    return ok;
 }
 
 void Keyboard::getKeyDepthValue()

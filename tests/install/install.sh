@@ -127,7 +127,9 @@ QtObject {
     property bool done: false
 
     function update() {
-        if (done)
+        // The window's own reads at start run on the command runner; the update comes after
+        // them, as a click on the tab would.
+        if (done || CommandRunner.busy)
             return
         done = true
         var before = Keyboard.getFirmwareVer()
@@ -146,6 +148,7 @@ QtObject {
         }
         window = app.createObject(null)
         window.frameSwapped.connect(function () { Qt.callLater(update) })
+        CommandRunner.busyChanged.connect(function () { Qt.callLater(update) })
     }
 }
 QML

@@ -367,6 +367,48 @@ INSTANTIATE_TEST_SUITE_P(Commands, FailedKeyModeFrame, ::testing::Values(
     }}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The key view shows the modes the board took, without reading them back; a key moved out of
+// multi-code is then not put back into it by the next multi-code binding.
+TEST(KeyModes, AnAcceptedModeFrameIsWhatTheKeysShow)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    const auto keys = kb.usKeyList();
+    const auto only = [&](int pos) {
+        for (SingleKey *k : keys)
+            k->setAllowTouchConfig(false);
+        keys[pos]->setAllowTouchConfig(true);
+    };
+    only(kA);
+    ASSERT_TRUE(kb.multiCodeCommand({{"aimKey", keys[kA]->scanCode()}, {"key1", "B"}}));
+    EXPECT_EQ(keys[kA]->keyMode(), 3);
+    only(kQ);
+    ASSERT_TRUE(kb.setRtModeCommand("1.00", "1.00", "0.10"));
+    EXPECT_EQ(keys[kQ]->keyMode(), 4);
+    EXPECT_EQ(keys[kA]->keyMode(), 3);
+    only(kA);
+    keys[kA]->setDeep(QStringLiteral("2.00"));
+    ASSERT_TRUE(kb.triggleDepthCommand());
+    EXPECT_EQ(keys[kA]->keyMode(), 1);
+    only(kEnter);
+    ASSERT_TRUE(kb.shakeCommand());
+    EXPECT_EQ(keys[kEnter]->keyMode(), 2);
+
+    only(kEsc);
+    fx.clear();
+    ASSERT_TRUE(kb.multiCodeCommand({{"aimKey", keys[kEsc]->scanCode()}, {"key1", "C"}}));
+    QByteArray modes = wire::filled(0x56, 68, 0xFF);
+    modes[1 + kEsc] = 3;
+    EXPECT_EQ(fx.frames().value(0), wire::hex(modes));
+    EXPECT_EQ(fx.board().state().current.keyModes[kA], 1);
+
+    fx.board().failExchange(1);
+    only(kQ);
+    EXPECT_FALSE(kb.triggleDepthCommand());
+    EXPECT_EQ(keys[kQ]->keyMode(), 4);
+}
+
 class TravelQuery : public ::testing::Test
 {
 protected:
