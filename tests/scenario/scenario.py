@@ -960,8 +960,8 @@ class Scenario:
         second_cue = self.pixels([BUSY_PANEL])[0]
         # A tab clicked meanwhile: dropped, so the tab does not open and reads nothing.
         self.click(*TABS["favourites"])
-        if not any(l.startswith("xfer 70 ") for l in self.new_lines()[-3:]) and \
-                len([l for l in self.new_lines() if l.startswith("xfer 70 ")]) >= 104:
+        # The command's cycle ends with the board's close.
+        if "close" in self.new_lines():
             raise StepFailed("the command had ended before the tab was clicked; nothing was tested")
         if first_cue != BUSY_COLOUR or second_cue != BUSY_COLOUR:
             raise StepFailed("the busy cue was not over the function area at both screenshots: %s, %s"
