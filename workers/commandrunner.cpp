@@ -117,11 +117,17 @@ CommandRunner::CommandRunner(Keyboard *keyboard, QObject *parent)
     });
     m_worker->moveToThread(&m_thread);
     m_thread.start();
+    // The guarded windows' input is judged on the application, not on each window: a filter
+    // on the window made later runs before this one, and Qt Quick Controls' overlay puts one
+    // there that hands the pointer to an open dialog itself. Shortcuts (Ctrl+Tab) reach their
+    // handlers without passing the window.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 CommandRunner::~CommandRunner()
 {
-    if (m_filtering && QCoreApplication::instance())
+    if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     m_thread.quit();
     m_thread.wait();
@@ -236,13 +242,6 @@ void CommandRunner::guard(QObject *object)
     if (!window || m_windows.contains(window))
         return;
     m_windows.append(window);
-    // On the application, not on the window: a filter on the window made later runs before
-    // this one, and Qt Quick Controls' overlay puts one there that hands the pointer to an open
-    // dialog itself. Shortcuts (Ctrl+Tab) reach their handlers without passing the window.
-    if (!m_filtering) {
-        m_filtering = true;
-        QCoreApplication::instance()->installEventFilter(this);
-    }
 }
 
 bool CommandRunner::eventFilter(QObject *watched, QEvent *event)

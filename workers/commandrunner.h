@@ -89,6 +89,5 @@ private:
     int m_total = 0;
     QList<QPointer<QWindow>> m_windows;
     bool m_closeAsked = false;
-    bool m_filtering = false;
     Qt::MouseButtons m_heldAtStart;   // pressed in the window before the command: their release still goes through
 };
