@@ -117,24 +117,21 @@ CommandRunner::CommandRunner(Keyboard *keyboard, QObject *parent)
     });
     m_worker->moveToThread(&m_thread);
     m_thread.start();
+    // The guarded windows' input is judged on the application, not on each window: a filter
+    // on the window made later runs before this one, and Qt Quick Controls' overlay puts one
+    // there that hands the pointer to an open dialog itself. Shortcuts (Ctrl+Tab) reach their
+    // handlers without passing the window.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 CommandRunner::~CommandRunner()
 {
-    m_shortcuts.reset();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
     m_thread.quit();
     m_thread.wait();
     delete m_worker;
-    for (const QPointer<QWindow> &w : qAsConst(m_windows))
-        if (w)
-            w->removeEventFilter(this);
-}
-
-bool CommandRunner::ShortcutFilter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_runner->busy() && (event->type() == QEvent::Shortcut || event->type() == QEvent::ShortcutOverride))
-        return true;
-    return QObject::eventFilter(watched, event);
 }
 
 void CommandRunner::run(const QString &name, const QVariantList &args, const QJSValue &then)
@@ -245,15 +242,21 @@ void CommandRunner::guard(QObject *object)
     if (!window || m_windows.contains(window))
         return;
     m_windows.append(window);
-    window->installEventFilter(this);
-    // Shortcuts (Ctrl+Tab) reach their handlers without passing the window.
-    if (!m_shortcuts) {
-        m_shortcuts = std::make_unique<ShortcutFilter>(this);
-        QCoreApplication::instance()->installEventFilter(m_shortcuts.get());
-    }
 }
 
 bool CommandRunner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_busy && (event->type() == QEvent::Shortcut || event->type() == QEvent::ShortcutOverride))
+        return true;
+    if (watched->isWindowType()) {
+        for (const QPointer<QWindow> &w : qAsConst(m_windows))
+            if (w == watched)
+                return filterWindowEvent(event);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CommandRunner::filterWindowEvent(QEvent *event)
 {
     // Which buttons the window saw go down, so that their release still reaches it.
     if (!m_busy) {
@@ -261,7 +264,7 @@ bool CommandRunner::eventFilter(QObject *watched, QEvent *event)
             m_heldAtStart |= static_cast<QMouseEvent *>(event)->button();
         else if (event->type() == QEvent::MouseButtonRelease)
             m_heldAtStart &= ~static_cast<QMouseEvent *>(event)->button();
-        return QObject::eventFilter(watched, event);
+        return false;
     }
     switch (event->type()) {
     case QEvent::Close:
@@ -295,6 +298,6 @@ bool CommandRunner::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TabletRelease:
         return true;
     default:
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 }

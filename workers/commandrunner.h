@@ -71,15 +71,7 @@ protected:
 private:
     struct Job;
     class Worker;
-    class ShortcutFilter : public QObject
-    {
-    public:
-        explicit ShortcutFilter(CommandRunner *runner) : m_runner(runner) {}
-        bool eventFilter(QObject *watched, QEvent *event) override;
-
-    private:
-        CommandRunner *m_runner;
-    };
+    bool filterWindowEvent(QEvent *event);
     void startNext();
     void finish(quint64 id, const QVariant &result);
     void setProgress(int done, int total);
@@ -97,6 +89,5 @@ private:
     int m_total = 0;
     QList<QPointer<QWindow>> m_windows;
     bool m_closeAsked = false;
-    std::unique_ptr<ShortcutFilter> m_shortcuts;
     Qt::MouseButtons m_heldAtStart;   // pressed in the window before the command: their release still goes through
 };

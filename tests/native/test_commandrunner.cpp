@@ -73,6 +73,25 @@ protected:
     }
 };
 
+// A filter put on the window after the runner's guard, as Qt Quick Controls' overlay puts one
+// there to hand the pointer to an open dialog: it must not see what the runner drops.
+class LaterFilter : public QObject
+{
+public:
+    int input = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease
+            || e->type() == QEvent::KeyPress) {
+            ++input;
+            return true;
+        }
+        return false;
+    }
+};
+
 void selectAll(Keyboard &kb)
 {
     for (SingleKey *k : kb.usKeyList())
@@ -167,6 +186,8 @@ TEST(CommandRunner, DropsInputWhileBusyAndHoldsTheCloseUntilTheEnd)
     window.resize(200, 100);
     window.show();
     runner.guard(&window);
+    LaterFilter later;
+    window.installEventFilter(&later);
 
     bool finished = false;
     runner.run(QStringLiteral("setRtModeCommand"), {"0.50", "0.50", "1.00"}, [&](const QVariant &) { finished = true; });
@@ -186,10 +207,12 @@ TEST(CommandRunner, DropsInputWhileBusyAndHoldsTheCloseUntilTheEnd)
     ASSERT_TRUE(waitIdle(runner));
     QCoreApplication::processEvents();
     EXPECT_TRUE(finished);
+    EXPECT_EQ(later.input, 0);
     EXPECT_EQ(window.input, 0);
     EXPECT_EQ(window.closes, 1);
     EXPECT_FALSE(window.isVisible());
 
+    window.removeEventFilter(&later);
     window.show();
     clickAndType();
     QCoreApplication::processEvents();
@@ -222,10 +245,7 @@ TEST(CommandRunner, ADragBegunBeforeTheCommandGoesOnAndEnds)
     QCoreApplication::sendEvent(&window, &hover);
     ASSERT_TRUE(runner.busy());
     EXPECT_EQ(window.input, 2);  // the press before, the release during
-    // The drag's step reaches the window in the optimised builds; the sanitizer build's Qt
-    // has not shown it to the test window (not understood yet), so it is recorded, not judged.
-    RecordProperty("drag_moves_seen", window.moves);
-    EXPECT_LE(window.moves, 1);  // the bare move after the release never
+    EXPECT_EQ(window.moves, 1);  // the drag's step; the bare move after the release never
     ASSERT_TRUE(waitIdle(runner));
 }
 

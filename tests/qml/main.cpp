@@ -67,6 +67,7 @@ struct Bench
 };
 
 std::unique_ptr<Bench> g_bench;
+QObject *g_waitBeforeInput = nullptr;
 
 // A test's next click or key waits for the board command its last one started, as a user
 // waits for the busy cue to go: the window drops input while a command runs. Off while
@@ -149,6 +150,10 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("adjustAxoplastWorker"), g_bench->worker.get());
         engine->rootContext()->setContextProperty(QStringLiteral("TestBoard"), g_bench->testBoard.get());
         const int runnerType = qmlTypeId("com.velmora.keyboard", 1, 0, "CommandRunner");
+        // The runner judges input from a filter on the application made with it; the wait
+        // must come before that, or the input would be dropped before it waited.
+        engine->singletonInstance<CommandRunner *>(runnerType);
+        QCoreApplication::instance()->installEventFilter(g_waitBeforeInput);
         g_bench->testBoard->setIdle([engine, runnerType] {
             const auto *runner = engine->singletonInstance<CommandRunner *>(runnerType);
             return !runner || !runner->busy();
@@ -175,6 +180,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", workDir.path().toUtf8());
     Setup setup;
     WaitBeforeInput waitBeforeInput;
+    g_waitBeforeInput = &waitBeforeInput;
     app.installEventFilter(&waitBeforeInput);
     const int result = quick_test_main_with_setup(argc, argv, "orvanta_qml", nullptr, &setup);
     g_bench.reset();

@@ -75,6 +75,24 @@ FunctionTestCase {
         compare(frames.length, 1 + 2 * 104, "the command's frames and nothing after them")
     }
 
+    // A dialog open while a command runs (a page's note shown before its command, or one
+    // command's outcome while the next runs) is no way around the dropping, though the overlay
+    // that carries it takes the pointer from a filter of its own on the window.
+    function test_dialog_open_meanwhile_takes_no_press() {
+        startRapidTrigger()
+        area.showMessage("note")
+        tryCompare(dialog(), "opened", true)
+        const ok = findChild(dialog().footer, "myDialogOk")
+        mousePress(ok)
+        keyClick(Qt.Key_Escape)
+        verify(!ok.pressed, "the press during the command reached the dialog's button")
+        verify(dialog().visible, "the dialog stays while the command runs")
+        compare(message(), "设置成功", "the outcome in the same dialog after the command")
+        // The button the press would have held down: its release after the command is no click.
+        mouseRelease(ok)
+        verify(dialog().visible, "the press during the command acted after it")
+    }
+
     // The cable watched as the program watches it: the window goes to the boot page, but only
     // once the command has ended and its outcome has been read.
     function test_pulled_cable_tells_how_far_it_got() {

@@ -94,6 +94,11 @@ ACCENT_COLOURS = ("#a32a28", "#d65f5f")
 RING_CENTRE = (418.4, 628.7)
 RING_HANDLE_RADIUS = 220 / 2 - 30 / 2 - 20
 BOOT_REFRESH = (WIDTH - 10 - 50, 10 + 15)
+# The busy cue's panel, centred on the function area: a point inside it above its text, and the
+# box (x, y, w, h) around its bar and count.
+BUSY_PANEL = (690, 585)
+BUSY_COLOUR = "#1f1f22"
+BUSY_PROGRESS = (688, 616, 424, 50)
 # The 68-key board view: 1000 pixels wide, centred in the key view, vertically centred in it.
 BOARD_ORIGIN = (212 + (1376 - 1000) / 2, 12 + (846 * 0.45 - 333) / 2)
 
@@ -960,8 +965,13 @@ class Scenario:
         self.env.update(ORVANTA_BOARD_STATE=self.flash, ORVANTA_TRACE=self.trace)
         self.mark = 0
         self.start_app("NR22A")
-        # The NR22A opens on the performance tab and reads the travels for it.
+        # The NR22A opens on the performance tab and reads the travels for it; the pages built
+        # after the first frame send their own commands, and the other-settings page, built
+        # last, reads the version. Until then a click may land during one of those commands,
+        # which drops it as it drops any click while the board is busy: the start is over at
+        # the version read, however long the quiet before it.
         self.wait_frames("the NR22A's travels for the performance tab", r"^xfer 67 ")
+        self.wait_frames("the version read, the last of the start", r"^version -> ")
         self.wait_idle()
         # Every key selected, then rapid trigger ticked, which keeps the selection.
         self.click_control("ckbSelectDeepTouch")
@@ -970,36 +980,27 @@ class Scenario:
         time.sleep(0.5)
         self.set_mark()
         self.click_control("btnSetRt")
-        try:
-            self.wait_frames("the key-mode frame", r"^xfer 56 ", timeout=3 * TIME_SCALE)
-        except StepFailed:
-            # Seen now and then on a loaded machine: the first click after the start is not
-            # taken (nothing is sent, no dialog). Noted in the output; the step goes on.
-            print("scenario: note: the first click on 设置 sent nothing; clicking again", flush=True)
-            self.click_control("btnSetRt")
         self.wait_frames("the first keys' rapid-trigger frames", r"^xfer 70 ", count=3)
         first = self.screenshot("progress-1.png")
+        first_cue = self.pixels([BUSY_PANEL])[0]
         time.sleep(0.5)
         second = self.screenshot("progress-2.png")
+        second_cue = self.pixels([BUSY_PANEL])[0]
         # A tab clicked meanwhile: dropped, so the tab does not open and reads nothing.
         self.click(*TABS["favourites"])
-        if not any(l.startswith("xfer 70 ") for l in self.new_lines()[-3:]) and \
-                len([l for l in self.new_lines() if l.startswith("xfer 70 ")]) >= 104:
+        # The command's cycle ends with the board's close.
+        if "close" in self.new_lines():
             raise StepFailed("the command had ended before the tab was clicked; nothing was tested")
-        changed = changed_pixels(first, second, "1376x465+212+393")
+        if first_cue != BUSY_COLOUR or second_cue != BUSY_COLOUR:
+            raise StepFailed("the busy cue was not over the function area at both screenshots: %s, %s"
+                             % (first_cue, second_cue))
+        x, y, w, h = BUSY_PROGRESS
+        changed = changed_pixels(first, second, "%dx%d+%d+%d" % (w, h, x + self.origin[0], y + self.origin[1]))
         if changed == 0:
-            raise StepFailed("the function area did not change in 0.5 s of the command: no moving progress")
+            raise StepFailed("the busy cue's bar and count did not change in 0.5 s of the command")
         self.wait_frames("the last key's dead zone", r"^xfer 70 ", count=104)
         self.wait_idle()
-        # The result dialog has been seen missing now and then after this command (with the
-        # click on 设置 before it not taken at first): a fault not found yet. Noted, not judged,
-        # so the rest of the step still checks the wire and the board.
-        try:
-            self.wait_message("the result, not closed by the dropped click")
-            shown = True
-        except StepFailed:
-            print("scenario: note: no result dialog after rapid trigger on every key", flush=True)
-            shown = False
+        self.wait_message("the result, not closed by the dropped click")
         lines = self.new_lines()
         xfers = [l for l in lines if l.startswith("xfer ")]
         if len(xfers) != 1 + 2 * 104 or any(not l.endswith("-> ok 2 00 00") for l in xfers):
@@ -1010,8 +1011,7 @@ class Scenario:
         modes = self.board()["current"]["keyModes"]
         if set(modes) != {4}:
             raise StepFailed("not every key is in rapid trigger: %s" % modes)
-        if shown:
-            self.close_message()
+        self.close_message()
         # Nothing of the dropped click acts afterwards either.
         self.set_mark()
         time.sleep(0.6 * TIME_SCALE)
