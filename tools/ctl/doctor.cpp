@@ -217,6 +217,19 @@ VendorReport checkVendorLibraries()
 
 void setupDoctor(QCommandLineParser &) {}
 
+// The text report's end, the same for a real and a simulated board.
+static void printVerdict(Session &s, const std::optional<QString> &cjkFace, const QStringList &fixes, bool usable)
+{
+    if (cjkFace)
+        s.out << "CJK font: " << (cjkFace->isEmpty() ? QStringLiteral("none, the window's Chinese texts are drawn as boxes") : *cjkFace) << "\n";
+    if (!fixes.isEmpty()) {
+        s.out << "to fix:\n";
+        for (const QString &f : qAsConst(fixes))
+            s.out << "  " << f << "\n";
+    }
+    s.out << (usable ? "a board can be used\n" : "no board can be used\n");
+}
+
 // With --simulate the board is the simulated one: its flash file, its cable and whether it
 // answers; no USB is looked at.
 int simulatedDoctor(Session &s)
@@ -261,14 +274,7 @@ int simulatedDoctor(Session &s)
                            : usable ? QStringLiteral("plugged, answers (firmware %1)").arg(version)
                                     : QStringLiteral("plugged, does not answer"))
               << "\n";
-        if (cjkFace)
-            s.out << "CJK font: " << (cjkFace->isEmpty() ? QStringLiteral("none, the window's Chinese texts are drawn as boxes") : *cjkFace) << "\n";
-        if (!fixes.isEmpty()) {
-            s.out << "to fix:\n";
-            for (const QString &f : qAsConst(fixes))
-                s.out << "  " << f << "\n";
-        }
-        s.out << (usable ? "a board can be used\n" : "no board can be used\n");
+        printVerdict(s, cjkFace, fixes, usable);
     }
     if (!usable)
         s.err << "orvanta-ctl: no board can be used (see above)\n";
@@ -486,14 +492,7 @@ int runDoctor(Session &s, const QCommandLineParser &p)
             s.out << "    " << e << " is empty: counted as not installed\n";
 #endif
 #endif
-        if (cjkFace)
-            s.out << "CJK font: " << (cjkFace->isEmpty() ? QStringLiteral("none, the window's Chinese texts are drawn as boxes") : *cjkFace) << "\n";
-        if (!fixes.isEmpty()) {
-            s.out << "to fix:\n";
-            for (const QString &f : qAsConst(fixes))
-                s.out << "  " << f << "\n";
-        }
-        s.out << (usable ? "a board can be used\n" : "no board can be used\n");
+        printVerdict(s, cjkFace, fixes, usable);
     }
     if (!usable)
         s.err << "orvanta-ctl: no board can be used" << (noBoard ? "" : " (see above)") << "\n";
