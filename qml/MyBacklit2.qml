@@ -21,7 +21,8 @@ Item {
     property string pickedHex: ""
     // False while creation sends the start settings, which are no change of the user's.
     property bool started: false
-    // True while creation shows what the host record holds: the board has it already.
+    // True while the panel shows what the host record holds (at creation, and after the
+    // commands that change the lighting behind it): the board has it already.
     property bool showingRecord: false
 
     // A setting the user chose went to the board.
