@@ -3,6 +3,7 @@
 
 #include "device/protocol/logging.h"
 #include "device/protocol/models.h"
+#include "device/protocol/protocol.h"
 #include "device/savefile.h"
 #include "device/protocol/settingvalues.h"
 #include "device/protocol/statefolder.h"
@@ -249,7 +250,7 @@ HostRecord::Values HostRecord::load(const QString &model) const
     };
     readConfiguration(root, *limits, ignored, out);
     const QJsonObject profiles = root.value(QStringLiteral("profiles")).toObject();
-    for (int slot = 1; slot <= 4; ++slot) {
+    for (int slot = 1; slot <= protocol::kProfileSlots; ++slot) {
         const QJsonValue p = profiles.value(QString::number(slot));
         if (p.isObject())
             readConfiguration(p.toObject(), *limits, ignored, out.profiles[slot]);
@@ -344,12 +345,29 @@ void HostRecord::noteProfileApply(const QString &model, int slot) const
     });
 }
 
-void HostRecord::forget(const QString &model) const
+void HostRecord::noteFactoryRestore(const QString &model) const
 {
     NoteWriter::instance().post([folder = m_folder, model] {
         const HostRecord record(folder);
-        if (QFile::exists(record.filePath(model)))
-            keep(record, model, Values{});
+        const models::BoardModel *limits = models::byName(model);
+        if (!limits || !limits->lighting) {
+            if (QFile::exists(record.filePath(model)))
+                keep(record, model, Values{});
+            return;
+        }
+        // Known without asking the board, so the panel, a backup and the next start agree on
+        // it; the slots too, since a restore resets them all.
+        const settingvalues::FactoryLighting &f = settingvalues::kFactoryLighting;
+        Configuration factory;
+        factory.lighting.effect = f.effect;
+        factory.lighting.colour = f.colour;
+        factory.lighting.brightness = f.brightness;
+        factory.lighting.speed = f.speed;
+        Values v;
+        static_cast<Configuration &>(v) = factory;
+        for (int slot = 1; slot <= protocol::kProfileSlots; ++slot)
+            v.profiles[slot] = factory;
+        keep(record, model, v);
     });
 }
 

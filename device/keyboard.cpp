@@ -269,7 +269,7 @@ bool Keyboard::setFactoryMode()
         ok = cycle.exchange(bytes({byte(Op::FactoryRestore), kFactoryRestoreCode[0], kFactoryRestoreCode[1]}));
     }
     if (ok && m_record)
-        m_record->forget(m_mode);
+        m_record->noteFactoryRestore(m_mode);
     return ok;
 }
 

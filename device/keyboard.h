@@ -52,9 +52,10 @@ public:
     // again, blank.
     Q_INVOKABLE void releaseKeys();
     bool lastReadOk() const { return m_lastReadOk; }
-    // What this computer last set this model's lighting to, as the host record holds it:
-    // {effect, colour "r,g,b", brightness 0-6, speed position 0-2}, each member only when
-    // recorded; empty without a record or a model with lighting.
+    // What this computer last set this model's lighting to (or the factory's, after a factory
+    // restore from here), as the host record holds it: {effect, colour "r,g,b", brightness 0-6,
+    // speed position 0-2}, each member only when recorded; empty without a record or for a
+    // model without lighting.
     Q_INVOKABLE QVariantMap recordedLighting() const;
     Q_INVOKABLE bool getCurrentKeyboard();
     Q_INVOKABLE bool triggleDepthCommand();

@@ -60,7 +60,7 @@ Rectangle {
         CommandRunner.run("setFavorite", [slot, Protocol.ProfileCommand.Apply])
         functionArea.showOutcome("")
         changedSinceProfile = false
-        readKeysAgain()
+        showBoardAgain()
     }
 
     function load() {

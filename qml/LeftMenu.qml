@@ -128,7 +128,7 @@ Column {
     function restoreFrom(file) {
         noteSettingSent()
         CommandRunner.run("restore", [file], function (answer) { showMessage(answer.text) })
-        readKeysAgain()
+        showBoardAgain()
     }
 
     // The file dialogs and the restore confirmation, with the modules they need, are made

@@ -67,10 +67,15 @@ Item {
     }
 
     // After a restore, a profile applied or the factory settings: the travels and modes the
-    // board holds now, read as the tabs read them, onto the key view.
-    function readKeysAgain() {
+    // board holds now, read as the tabs read them, onto the key view; and once the command has
+    // ended, the lighting it left in the host record on the lighting panel.
+    function showBoardAgain() {
         getTouchDeepValue()
-        CommandRunner.run("getPressKeyModel")
+        CommandRunner.run("getPressKeyModel", [], function () {
+            const area = functionArea.item
+            if (area && area.myBacklit)
+                area.myBacklit.showRecordAgain()
+        })
     }
 
     Row {

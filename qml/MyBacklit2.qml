@@ -21,7 +21,8 @@ Item {
     property string pickedHex: ""
     // False while creation sends the start settings, which are no change of the user's.
     property bool started: false
-    // True while creation shows what the host record holds: the board has it already.
+    // True while the panel shows what the host record holds (at creation, and after the
+    // commands that change the lighting behind it): the board has it already.
     property bool showingRecord: false
 
     // A setting the user chose went to the board.
@@ -103,6 +104,9 @@ Item {
         colorR = parts[0]
         colorG = parts[1]
         colorB = parts[2]
+        // A colour the board already has is shown, not sent.
+        if (showingRecord)
+            return
         for (var i = 0; i < lampEffectButtonList.length; ++i) {
             if (lampEffectButtonList[i].isChecked && effects[i].colour === "taken") {
                 applyEffect(i)
@@ -411,6 +415,18 @@ Item {
     // The board does not report its lighting. What this computer last set it to, as the host
     // record holds it, is shown and not sent again; a setting without a record starts as the
     // panel always did (the middle brightness and speed, sent; "没有效果" and #00FF80, not sent).
+    readonly property int startBrightness: 3
+    readonly property int startSpeed: 50
+
+    // As a click would leave the buttons, without the command: colour-taking effects follow the ring.
+    function showEffect(index) {
+        for (let i = 0; i < lampEffectButtonList.length; ++i)
+            lampEffectButtonList[i].isChecked = false
+        lampEffectButtonList[index].checked = true
+        if (effects[index].colour !== "sent")
+            lampEffectButtonList[index].isChecked = true
+    }
+
     function showRecorded(recorded) {
         showingRecord = true
         if (recorded.colour !== undefined)
@@ -420,24 +436,40 @@ Item {
         if (recorded.speed !== undefined)
             speedSlider.value = recorded.speed * speedSlider.stepSize
         const index = recorded.effect === undefined ? -1 : effects.findIndex(e => e.code === recorded.effect)
-        if (index >= 0) {
-            for (let i = 0; i < lampEffectButtonList.length; ++i)
-                lampEffectButtonList[i].isChecked = false
-            // As a click would leave it, without the command: colour-taking effects follow the ring.
-            lampEffectButtonList[index].checked = true
-            if (effects[index].colour !== "sent")
-                lampEffectButtonList[index].isChecked = true
-        }
+        if (index >= 0)
+            showEffect(index)
         showingRecord = false
+    }
+
+    // After a command that changed the board's lighting behind the panel's back (a profile
+    // applied, the factory settings, a restore from a file): what the record holds now, shown
+    // and not sent; what it no longer knows shows as at a start without a record, also unsent.
+    function showRecordAgain() {
+        const recorded = Keyboard.recordedLighting()
+        const before = [pickedHex, effectGroup.checkedButton]
+        showingRecord = true
+        if (recorded.colour === undefined)
+            colorPicker.setAngle(0)
+        if (recorded.brightness === undefined)
+            brightnessSlider.value = startBrightness
+        if (recorded.speed === undefined)
+            speedSlider.value = startSpeed
+        if (recorded.effect === undefined)
+            showEffect(0)
+        showingRecord = false
+        showRecorded(recorded)
+        // The key view previews the click before, not what the board now shows.
+        if (pickedHex !== before[0] || effectGroup.checkedButton !== before[1])
+            clearBacklitEffect()
     }
 
     Component.onCompleted: {
         const recorded = Keyboard.recordedLighting()
         showRecorded(recorded)
         if (recorded.brightness === undefined)
-            brightnessSlider.value = 3
+            brightnessSlider.value = startBrightness
         if (recorded.speed === undefined)
-            speedSlider.value = 50
+            speedSlider.value = startSpeed
         started = true
     }
 }

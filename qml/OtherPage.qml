@@ -99,7 +99,7 @@ Rectangle {
             }
         })
         // Whatever it did, the key view shows what the board holds afterwards.
-        readKeysAgain()
+        showBoardAgain()
     }
 
     color: MySkin.pageBackground

@@ -143,4 +143,15 @@ inline int speedPosition(int code)
     return -1;
 }
 
+// The lighting a board with lighting leaves the factory with, and has again after a factory
+// restore (its profile slots too): off, the middle brightness and speed.
+struct FactoryLighting
+{
+    uchar effect;
+    Colour colour;
+    uchar brightness;
+    uchar speed;
+};
+inline constexpr FactoryLighting kFactoryLighting{kEffectOff, {{0, 255, 128}}, kBrightnessBase + 3, kSpeedCodes[1]};
+
 } // namespace settingvalues

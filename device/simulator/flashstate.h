@@ -29,10 +29,10 @@ struct Settings
     std::map<uchar, std::array<uchar, kSlots>> multiCodes; // scan code -> code per depth slot
     uchar antiShake = 1;                // level 1 to 3
     uchar reportRate = 1;               // 1, 2, 4 or 8 (kHz)
-    uchar effect = settingvalues::kEffectOff;  // backlight effect code
-    std::array<uchar, 3> colour{{0, 255, 128}};
-    uchar brightness = 0x33;
-    uchar speed = 0x22;
+    uchar effect = settingvalues::kFactoryLighting.effect;  // backlight effect code
+    std::array<uchar, 3> colour = settingvalues::kFactoryLighting.colour;
+    uchar brightness = settingvalues::kFactoryLighting.brightness;
+    uchar speed = settingvalues::kFactoryLighting.speed;
 
     bool operator==(const Settings &o) const;
 };
