@@ -347,27 +347,12 @@ void HostRecord::noteProfileApply(const QString &model, int slot) const
 
 void HostRecord::noteFactoryRestore(const QString &model) const
 {
+    // What a real board's factory settings are (its lighting included) is not known here: the
+    // record forgets the board and its slots rather than claim values the board may not hold.
     NoteWriter::instance().post([folder = m_folder, model] {
         const HostRecord record(folder);
-        const models::BoardModel *limits = models::byName(model);
-        if (!limits || !limits->lighting) {
-            if (QFile::exists(record.filePath(model)))
-                keep(record, model, Values{});
-            return;
-        }
-        // Known without asking the board, so the panel, a backup and the next start agree on
-        // it; the slots too, since a restore resets them all.
-        const settingvalues::FactoryLighting &f = settingvalues::kFactoryLighting;
-        Configuration factory;
-        factory.lighting.effect = f.effect;
-        factory.lighting.colour = f.colour;
-        factory.lighting.brightness = f.brightness;
-        factory.lighting.speed = f.speed;
-        Values v;
-        static_cast<Configuration &>(v) = factory;
-        for (int slot = 1; slot <= protocol::kProfileSlots; ++slot)
-            v.profiles[slot] = factory;
-        keep(record, model, v);
+        if (QFile::exists(record.filePath(model)))
+            keep(record, model, Values{});
     });
 }
 

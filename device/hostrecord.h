@@ -80,8 +80,7 @@ public:
     // The board switched to profile slot: its values are what the slot held when saved from
     // here, or unknown.
     void noteProfileApply(const QString &model, int slot) const;
-    // The board went back to its factory settings, the slots' included: its lighting is the
-    // factory's where the model has lighting, everything else is unknown.
+    // The board went back to its factory settings, the slots' included: all of it is unknown.
     void noteFactoryRestore(const QString &model) const;
 
     // Waits for the notes, then tells why the last one that could not be written failed (the

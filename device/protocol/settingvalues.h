@@ -143,8 +143,8 @@ inline int speedPosition(int code)
     return -1;
 }
 
-// The lighting a board with lighting leaves the factory with, and has again after a factory
-// restore (its profile slots too): off, the middle brightness and speed.
+// The simulated board's lighting when new and after a factory restore: off, the middle
+// brightness and speed, as the panel shows a first start.
 struct FactoryLighting
 {
     uchar effect;

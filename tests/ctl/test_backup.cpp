@@ -458,24 +458,19 @@ TEST_P(ProfileRecord, AnApplyBringsBackWhatTheSlotHeldAndABackupNamesWhatIsUnkno
     EXPECT_EQ(lastNotes.contains("lighting unknown"), models::byName(QString::fromLatin1(GetParam()))->lighting);
 }
 
-// After a factory restore the board's lighting is the factory's, in every slot as well: a
-// backup holds it, as the window's lighting panel shows it, and calls nothing of it unknown.
-TEST_P(ProfileRecord, AFactoryRestoreLeavesTheFactoryLightingKnown)
+// What a factory restore leaves on a real board is not known here: after it a backup says the
+// lighting is unknown rather than hold a guess, in every slot as well.
+TEST_P(ProfileRecord, AFactoryRestoreLeavesTheLightingUnknown)
 {
-    ASSERT_EQ(ctl({"set", "light", "static", "--colour", "#102030", "--brightness", "5"}).code == 0,
-              models::byName(QString::fromLatin1(GetParam()))->lighting);
+    const bool lighting = models::byName(QString::fromLatin1(GetParam()))->lighting;
+    ASSERT_EQ(ctl({"set", "light", "static", "--colour", "#102030", "--brightness", "5"}).code == 0, lighting);
     ASSERT_EQ(ctl({"factory-restore", "--yes"}).code, 0);
     ASSERT_EQ(ctl({"profile", "apply", "3"}).code, 0);
     backedUpKeys();
     QFile f(fx.dir() + "/b.json");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QJsonValue light = QJsonDocument::fromJson(f.readAll())["lighting"];
-    if (models::byName(QString::fromLatin1(GetParam()))->lighting)
-        EXPECT_EQ(QJsonDocument(light.toObject()).toJson(QJsonDocument::Compact).toStdString(),
-                  R"({"brightness":3,"colour":"#00FF80","effect":"off","origin":"last set here","speed":1})");
-    else
-        EXPECT_TRUE(light.isNull());
-    EXPECT_FALSE(lastNotes.contains("lighting unknown")) << lastNotes.toStdString();
+    EXPECT_TRUE(QJsonDocument::fromJson(f.readAll())["lighting"].isNull());
+    EXPECT_EQ(lastNotes.contains("lighting unknown"), lighting) << lastNotes.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ProfileRecord, ::testing::Values("TX11A", "NR22A"));

@@ -220,18 +220,9 @@ TEST(RecordedLighting, WhatThisComputerLastSet)
     EXPECT_EQ(kb.recordedLighting(),
               QVariantMap({{"brightness", 5}, {"speed", 2}, {"effect", 0x20}, {"colour", "255,0,128"}}));
 
-    // The factory settings bring the factory lighting, as the board then holds it, and the
-    // same in every profile slot; none for a board without lighting.
+    // Forgotten with the factory settings; none for a board without lighting.
     ASSERT_TRUE(kb.setFactoryMode());
-    const auto board = fx.board().state().current;
-    const QVariantMap factory{{"effect", board.effect},
-                              {"colour", QStringLiteral("%1,%2,%3").arg(board.colour[0]).arg(board.colour[1]).arg(board.colour[2])},
-                              {"brightness", board.brightness - 0x30},
-                              {"speed", board.speed - 0x21}};
-    EXPECT_EQ(factory, QVariantMap({{"effect", 0x30}, {"colour", "0,255,128"}, {"brightness", 3}, {"speed", 1}}));
-    EXPECT_EQ(kb.recordedLighting(), factory);
-    ASSERT_TRUE(kb.setFavorite(3, 0x12));
-    EXPECT_EQ(kb.recordedLighting(), factory) << "slot 3 is a factory slot too";
+    EXPECT_TRUE(kb.recordedLighting().isEmpty());
     kb.setMode(QStringLiteral("NR22A"));
     EXPECT_TRUE(kb.recordedLighting().isEmpty());
 }

@@ -13,7 +13,7 @@ FunctionTestCase {
     property var freshState
     property var panel
     readonly property string backupUrl: TestBoard.fileUrl("lighting-backup.json")
-    // What a start without a record shows, and what the factory settings are.
+    // What a start without a record shows.
     readonly property var startShown: ["没有效果", "#00FF80", "50%", "50%"]
 
     function initTestCase() {
@@ -135,7 +135,10 @@ FunctionTestCase {
         compare(TestBoard.frames(), data.ring ? [frame] : [])
     }
 
-    function test_factory_restore_shows_the_factory_lighting() {
+    // A real board's factory lighting is not known here: the panel shows what a first start shows,
+    // sends nothing for it, and the record no longer claims a lighting; the next start is a
+    // first start.
+    function test_factory_restore_forgets_the_lighting() {
         startWith({ effect: 0x24, colour: "0,64,255", brightness: 6, speed: 0 })
         compare(shown(), ["彩虹", "#0040FF", "100%", "0%"])
         click("tabOther")
@@ -145,16 +148,13 @@ FunctionTestCase {
         compare(message(), "恢复出厂设置完成")
         compare(TestBoard.frames(), ["65 01 13", "80 5a a5", "67", "66"])
         compare(shown(), startShown)
-        // What the board has now, and what a backup and the next start take from the record.
-        const now = TestBoard.state().current
-        compare([now.effect, now.colour, now.brightness, now.speed], [0x30, [0, 255, 128], 0x33, 0x22])
-        compare(Keyboard.recordedLighting(), { effect: 0x30, colour: "0,255,128", brightness: 3, speed: 1 })
+        compare(Keyboard.recordedLighting(), {})
 
         closeDialog()
         TestBoard.clear()
         reloadMainPage()
         panel = area.myBacklit
-        compare(lightFrames(), [], "a start after the factory settings sends no lighting")
+        compare(lightFrames(), ["61 00 33", "61 22 00"], "a start without a record, as the first")
         compare(shown(), startShown)
     }
 
