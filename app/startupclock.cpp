@@ -30,11 +30,17 @@ void printPeakMemory()
 }
 
 // Pictures decode on a thread of their own; a frame drawn while one is still loading lacks it.
+// So does a frame drawn before a shown canvas has painted (those that say so by "drawn").
 bool picturePending(const QQuickItem *item)
 {
     constexpr int loading = 2; // QQuickImageBase::Loading
     if (item->inherits("QQuickImageBase") && item->property("status").toInt() == loading)
         return true;
+    if (item->inherits("QQuickCanvasItem") && item->isVisible() && item->width() > 0 && item->height() > 0) {
+        const QVariant drawn = item->property("drawn");
+        if (drawn.isValid() && !drawn.toBool())
+            return true;
+    }
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), picturePending);
 }

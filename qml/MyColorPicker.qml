@@ -119,6 +119,9 @@ Item {
         id: ring
         objectName: "colorRing"
         anchors.fill: parent
+        // For the start-up marks: a frame before the first paint lacks the ring.
+        property bool drawn: false
+        onPainted: drawn = true
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
 

@@ -31,6 +31,9 @@ ComboBox {
         y: (box.height - height) / 2
         width: 10
         height: 6
+        // For the start-up marks: a frame before the first paint lacks the arrow.
+        property bool drawn: false
+        onPainted: drawn = true
         onPaint: {
             var ctx = getContext("2d")
             ctx.reset()
