@@ -158,7 +158,11 @@ std::string setUpEnvironment()
     unsetenv("ORVANTA_SIMULATE");
     unsetenv("ORVANTA_TRACE");
     unsetenv("ORVANTA_ROOT_URL");
-    // The profile store lands in the current directory.
+    // The host record and the profile store of the run's own, never the user's: a record found
+    // there would change what a start sends and shows.
+    setenv("XDG_STATE_HOME", (workDir + "/state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (workDir + "/config").c_str(), 1);
+    // An old profile store is looked for in the current directory.
     if (chdir(workDir.c_str()) != 0)
         std::perror("chdir");
     return workDir;
