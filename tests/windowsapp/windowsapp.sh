@@ -279,6 +279,15 @@ STEPS
     # (the uninstaller goes on in a copy of itself) and the registry is written.
     settle() { "$wineserver" -w; }
     cd "$work" || exit 1
+    # The prefix first, on its own: now and then, under load, Wine fails to make a fresh one
+    # ("could not load kernel32.dll"). That is Wine's fault, not the installer's: it is made
+    # again once.
+    make_prefix() {
+      WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' "$WINE" wineboot -i >prefix.txt 2>&1 &&
+        settle && [[ -f $WINEPREFIX/system.reg ]]
+    }
+    make_prefix || { cat prefix.txt; "$wineserver" -k 2>/dev/null; rm -rf "$WINEPREFIX"; make_prefix; } ||
+      { cat prefix.txt; fail "Wine could not make a prefix"; }
     "$WINE_RUN" "$installer" /S >install.txt 2>&1 || { cat install.txt; fail "the installer failed"; }
     settle
     drive=$WINEPREFIX/drive_c
