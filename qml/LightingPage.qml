@@ -24,7 +24,7 @@ Item {
     Timer {
         id: recordCheck
         interval: 500
-        onTriggered: CommandRunner.run("hostRecordError", [], function (why) {
+        onTriggered: CommandRunner.ask("hostRecordError", [], function (why) {
             if (why !== "" && !lightingPage.recordNoteShown)
                 functionArea.showMessage(functionArea.recordNote(why))
             lightingPage.recordNoteShown = why !== ""

@@ -98,7 +98,7 @@ Item {
     // taken what they noted, with the note when it could not. An empty `text` shows the note
     // alone, or nothing.
     function showOutcome(text) {
-        CommandRunner.run("hostRecordError", [], function (why) {
+        CommandRunner.ask("hostRecordError", [], function (why) {
             if (why !== "")
                 showMessage(text !== "" ? text + "\n" + recordNote(why) : recordNote(why))
             else if (text !== "")

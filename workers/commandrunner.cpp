@@ -66,6 +66,7 @@ struct CommandRunner::Job
     Keyboard::Snapshot input;
     QJSValue jsThen;
     std::function<void(const QVariant &)> then;
+    bool quiet = false;
 };
 
 // Lives on the worker thread with its own copy of the keyboard; touches nothing of the GUI's.
@@ -137,23 +138,48 @@ CommandRunner::~CommandRunner()
 void CommandRunner::run(const QString &name, const QVariantList &args, const QJSValue &then)
 {
     auto job = std::make_shared<Job>();
-    job->id = m_nextId++;
     job->name = name;
     job->args = args;
     job->jsThen = then;
-    m_queue.enqueue(job);
-    if (!m_running)
-        startNext();
+    enqueue(std::move(job));
 }
 
 void CommandRunner::run(const QString &name, const QVariantList &args, std::function<void(const QVariant &)> then)
 {
     auto job = std::make_shared<Job>();
-    job->id = m_nextId++;
     job->name = name;
     job->args = args;
     job->then = std::move(then);
-    m_queue.enqueue(job);
+    enqueue(std::move(job));
+}
+
+void CommandRunner::ask(const QString &name, const QVariantList &args, const QJSValue &then)
+{
+    auto job = std::make_shared<Job>();
+    job->name = name;
+    job->args = args;
+    job->jsThen = then;
+    job->quiet = true;
+    enqueue(std::move(job));
+}
+
+void CommandRunner::ask(const QString &name, const QVariantList &args, std::function<void(const QVariant &)> then)
+{
+    auto job = std::make_shared<Job>();
+    job->name = name;
+    job->args = args;
+    job->then = std::move(then);
+    job->quiet = true;
+    enqueue(std::move(job));
+}
+
+void CommandRunner::enqueue(std::shared_ptr<Job> job)
+{
+    const bool wasIdle = idle();
+    job->id = m_nextId++;
+    m_queue.enqueue(std::move(job));
+    if (wasIdle)
+        emit idleChanged();
     if (!m_running)
         startNext();
 }
@@ -162,6 +188,7 @@ void CommandRunner::startNext()
 {
     if (m_queue.isEmpty()) {
         setBusy(false, QString());
+        emit idleChanged();
         return;
     }
     m_running = m_queue.dequeue();
@@ -173,7 +200,10 @@ void CommandRunner::startNext()
     m_done = 0;
     m_total = 0;
     emit progressChanged();
-    setBusy(true, m_running->name);
+    if (m_running->quiet)
+        setBusy(false, QString());
+    else
+        setBusy(true, m_running->name);
     const quint64 id = m_running->id;
     const QString name = m_running->name;
     const QVariantList args = m_running->args;

@@ -28,7 +28,10 @@ class QWindow;
 class CommandRunner : public QObject
 {
     Q_OBJECT
+    // A board command is running: the cue shows and the window's input is held off.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // Nothing asked for is still waiting or running, quiet asks included.
+    Q_PROPERTY(bool idle READ idle NOTIFY idleChanged)
     // The command running now (the method's name), empty when idle.
     Q_PROPERTY(QString command READ command NOTIFY busyChanged)
     // Steps of the running command done of all; total 0 while it has told none.
@@ -46,6 +49,7 @@ public:
     ~CommandRunner() override;
 
     bool busy() const { return m_busy; }
+    bool idle() const { return !m_running && m_queue.isEmpty(); }
     QString command() const { return m_command; }
     int done() const { return m_done; }
     int total() const { return m_total; }
@@ -55,12 +59,18 @@ public:
     // keyboard on this thread holds what the command read.
     Q_INVOKABLE void run(const QString &name, const QVariantList &args = {}, const QJSValue &then = QJSValue());
     void run(const QString &name, const QVariantList &args, std::function<void(const QVariant &)> then);
+    // As run(), for a question that reaches no board (whether the host record took the notes
+    // of the commands before): in its turn, but with no cue and with the window's input let
+    // through, since nothing it does can be disturbed by a click.
+    Q_INVOKABLE void ask(const QString &name, const QVariantList &args = {}, const QJSValue &then = QJSValue());
+    void ask(const QString &name, const QVariantList &args, std::function<void(const QVariant &)> then);
 
     // Drops pointer and key input to the window while busy, and holds its close until idle.
     Q_INVOKABLE void guard(QObject *window);
 
 signals:
     void busyChanged();
+    void idleChanged();
     void progressChanged();
     // After each command, its callback done.
     void finished(const QString &name, const QVariant &result);
@@ -72,6 +82,7 @@ private:
     struct Job;
     class Worker;
     bool filterWindowEvent(QEvent *event);
+    void enqueue(std::shared_ptr<Job> job);
     void startNext();
     void finish(quint64 id, const QVariant &result);
     void setProgress(int done, int total);

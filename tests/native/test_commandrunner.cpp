@@ -25,9 +25,9 @@ bool waitIdle(const CommandRunner &runner, int ms = 10000)
     clock.start();
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while ((runner.busy()) && clock.elapsed() < ms);
+    } while (!runner.idle() && clock.elapsed() < ms);
     QCoreApplication::processEvents();
-    return !runner.busy();
+    return runner.idle();
 }
 
 // The fixture's record of pauses, and a real sleep of each, as on a board.
@@ -217,6 +217,39 @@ TEST(CommandRunner, DropsInputWhileBusyAndHoldsTheCloseUntilTheEnd)
     clickAndType();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.input, 3);
+}
+
+// A question that reaches no board (was the host record written?) waits its turn behind the
+// command, but shows no cue and holds no input: a key pressed meanwhile is the user's.
+TEST(CommandRunner, AQuietAskComesInItsTurnAndLetsInputThrough)
+{
+    BoardFixture fx;
+    Keyboard kb;
+    kb.createPL33Keys();
+    selectAll(kb);
+    SlowPauses slow;
+    CommandRunner runner(&kb);
+    CountingWindow window;
+    window.resize(200, 100);
+    window.show();
+    runner.guard(&window);
+    QStringList order;
+    runner.run(QStringLiteral("setRtModeCommand"), {"0.50", "0.50", "1.00"}, [&](const QVariant &) { order << "command"; });
+    runner.ask(QStringLiteral("hostRecordError"), {}, [&](const QVariant &) { order << "ask"; });
+    EXPECT_TRUE(runner.busy());
+    EXPECT_FALSE(runner.idle());
+    int keysDuringAsk = -1;
+    QObject::connect(&runner, &CommandRunner::busyChanged, [&] {
+        if (runner.busy() || runner.idle())
+            return;
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &key);
+        keysDuringAsk = window.input;
+    });
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(order, QStringList({"command", "ask"}));
+    EXPECT_EQ(keysDuringAsk, 1);
+    EXPECT_FALSE(runner.busy());
 }
 
 // A drag begun before the command (the colour ring) goes on and ends; a bare move does not.

@@ -156,7 +156,7 @@ public slots:
         QCoreApplication::instance()->installEventFilter(g_waitBeforeInput);
         g_bench->testBoard->setIdle([engine, runnerType] {
             const auto *runner = engine->singletonInstance<CommandRunner *>(runnerType);
-            return !runner || !runner->busy();
+            return !runner || runner->idle();
         });
     }
 
