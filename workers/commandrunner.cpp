@@ -137,40 +137,39 @@ CommandRunner::~CommandRunner()
 
 void CommandRunner::run(const QString &name, const QVariantList &args, const QJSValue &then)
 {
-    auto job = std::make_shared<Job>();
-    job->name = name;
-    job->args = args;
+    auto job = makeJob(name, args, false);
     job->jsThen = then;
     enqueue(std::move(job));
 }
 
 void CommandRunner::run(const QString &name, const QVariantList &args, std::function<void(const QVariant &)> then)
 {
-    auto job = std::make_shared<Job>();
-    job->name = name;
-    job->args = args;
+    auto job = makeJob(name, args, false);
     job->then = std::move(then);
     enqueue(std::move(job));
 }
 
 void CommandRunner::ask(const QString &name, const QVariantList &args, const QJSValue &then)
 {
-    auto job = std::make_shared<Job>();
-    job->name = name;
-    job->args = args;
+    auto job = makeJob(name, args, true);
     job->jsThen = then;
-    job->quiet = true;
     enqueue(std::move(job));
 }
 
 void CommandRunner::ask(const QString &name, const QVariantList &args, std::function<void(const QVariant &)> then)
 {
+    auto job = makeJob(name, args, true);
+    job->then = std::move(then);
+    enqueue(std::move(job));
+}
+
+std::shared_ptr<CommandRunner::Job> CommandRunner::makeJob(const QString &name, const QVariantList &args, bool quiet)
+{
     auto job = std::make_shared<Job>();
     job->name = name;
     job->args = args;
-    job->then = std::move(then);
-    job->quiet = true;
-    enqueue(std::move(job));
+    job->quiet = quiet;
+    return job;
 }
 
 void CommandRunner::enqueue(std::shared_ptr<Job> job)

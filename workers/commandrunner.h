@@ -82,6 +82,7 @@ private:
     struct Job;
     class Worker;
     bool filterWindowEvent(QEvent *event);
+    static std::shared_ptr<Job> makeJob(const QString &name, const QVariantList &args, bool quiet);
     void enqueue(std::shared_ptr<Job> job);
     void startNext();
     void finish(quint64 id, const QVariant &result);

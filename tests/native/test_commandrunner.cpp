@@ -98,6 +98,26 @@ void selectAll(Keyboard &kb)
         k->setAllowTouchConfig(true);
 }
 
+// A PL33 with every key selected and real pauses, and a window its runner guards.
+class GuardedWindow : public ::testing::Test
+{
+protected:
+    GuardedWindow()
+    {
+        kb.createPL33Keys();
+        selectAll(kb);
+        window.resize(200, 100);
+        window.show();
+        runner.guard(&window);
+    }
+
+    BoardFixture fx;
+    Keyboard kb;
+    SlowPauses slow;
+    CommandRunner runner{&kb};
+    CountingWindow window;
+};
+
 TEST(CommandRunner, SendsTheFramesOfTheSynchronousCallsInTheOrderAsked)
 {
     BoardFixture fx;
@@ -174,24 +194,14 @@ TEST(CommandRunner, ReportsProgressAndLeavesTheEventLoopFree)
     RecordProperty("longest_timer_gap_ms", int(longestGap));
 }
 
-TEST(CommandRunner, DropsInputWhileBusyAndHoldsTheCloseUntilTheEnd)
+TEST_F(GuardedWindow, DropsInputWhileBusyAndHoldsTheCloseUntilTheEnd)
 {
-    BoardFixture fx;
-    Keyboard kb;
-    kb.createPL33Keys();
-    selectAll(kb);
-    SlowPauses slow;
-    CommandRunner runner(&kb);
-    CountingWindow window;
-    window.resize(200, 100);
-    window.show();
-    runner.guard(&window);
     LaterFilter later;
     window.installEventFilter(&later);
 
     bool finished = false;
     runner.run(QStringLiteral("setRtModeCommand"), {"0.50", "0.50", "1.00"}, [&](const QVariant &) { finished = true; });
-    const auto clickAndType = [&window] {
+    const auto clickAndType = [this] {
         const QPointF at(10, 10);
         QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton,
                                                              Qt::LeftButton, Qt::NoModifier));
@@ -221,18 +231,8 @@ TEST(CommandRunner, DropsInputWhileBusyAndHoldsTheCloseUntilTheEnd)
 
 // A question that reaches no board (was the host record written?) waits its turn behind the
 // command, but shows no cue and holds no input: a key pressed meanwhile is the user's.
-TEST(CommandRunner, AQuietAskComesInItsTurnAndLetsInputThrough)
+TEST_F(GuardedWindow, AQuietAskComesInItsTurnAndLetsInputThrough)
 {
-    BoardFixture fx;
-    Keyboard kb;
-    kb.createPL33Keys();
-    selectAll(kb);
-    SlowPauses slow;
-    CommandRunner runner(&kb);
-    CountingWindow window;
-    window.resize(200, 100);
-    window.show();
-    runner.guard(&window);
     QStringList order;
     runner.run(QStringLiteral("setRtModeCommand"), {"0.50", "0.50", "1.00"}, [&](const QVariant &) { order << "command"; });
     runner.ask(QStringLiteral("hostRecordError"), {}, [&](const QVariant &) { order << "ask"; });
@@ -253,18 +253,8 @@ TEST(CommandRunner, AQuietAskComesInItsTurnAndLetsInputThrough)
 }
 
 // A drag begun before the command (the colour ring) goes on and ends; a bare move does not.
-TEST(CommandRunner, ADragBegunBeforeTheCommandGoesOnAndEnds)
+TEST_F(GuardedWindow, ADragBegunBeforeTheCommandGoesOnAndEnds)
 {
-    BoardFixture fx;
-    Keyboard kb;
-    kb.createPL33Keys();
-    selectAll(kb);
-    SlowPauses slow;
-    CommandRunner runner(&kb);
-    CountingWindow window;
-    window.resize(200, 100);
-    window.show();
-    runner.guard(&window);
     const QPointF at(10, 10), on(20, 10);
     QMouseEvent press(QEvent::MouseButtonPress, at, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &press);
