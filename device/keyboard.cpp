@@ -79,27 +79,40 @@ bool Keyboard::getCurrentKeyboard()
     return false;
 }
 
+namespace {
+Keyboard::KeyValues valuesOf(const SingleKey &k)
+{
+    return {k.index(), k.slot(), k.scanCode(), k.deep(), k.rtDownDeep(), k.rtUpDeep(),
+            k.legend(), k.allowMacro(), k.allowTouchConfig(), k.keyMode()};
+}
+
+void setKey(SingleKey *k, const Keyboard::KeyValues &v)
+{
+    k->setIndex(v.index);
+    k->setSlot(v.slot);
+    k->setScanCode(v.scanCode);
+    k->setDeep(v.deep);
+    k->setRtDownDeep(v.rtDownDeep);
+    k->setRtUpDeep(v.rtUpDeep);
+    k->setLegend(v.legend);
+    k->setAllowMacro(v.allowMacro);
+    k->setAllowTouchConfig(v.allowTouchConfig);
+    k->setKeyMode(v.keyMode);
+}
+} // namespace
+
 void Keyboard::appendKeys(int count)
 {
     // No parent and never deleted: QML holds plain pointers to them until the process ends.
     // Keys released with a board come back blank.
+    const KeyValues blank = valuesOf(SingleKey());
     for (int i = 0; i < count; ++i) {
         if (m_releasedKeys.isEmpty()) {
             m_usKeyList.append(new SingleKey);
             continue;
         }
         SingleKey *key = m_releasedKeys.takeFirst();
-        const SingleKey blank;
-        key->setIndex(blank.index());
-        key->setSlot(blank.slot());
-        key->setScanCode(blank.scanCode());
-        key->setDeep(blank.deep());
-        key->setRtDownDeep(blank.rtDownDeep());
-        key->setRtUpDeep(blank.rtUpDeep());
-        key->setLegend(blank.legend());
-        key->setAllowMacro(blank.allowMacro());
-        key->setAllowTouchConfig(blank.allowTouchConfig());
-        key->setKeyMode(blank.keyMode());
+        setKey(key, blank);
         m_usKeyList.append(key);
     }
 }
@@ -290,26 +303,9 @@ Keyboard::Snapshot Keyboard::snapshot() const
     Snapshot out{m_pid, m_mode, m_firmwareUpdateError, m_progress, m_lastReadOk, {}};
     out.keys.reserve(size_t(m_usKeyList.size()));
     for (const SingleKey *k : m_usKeyList)
-        out.keys.push_back({k->index(), k->slot(), k->scanCode(), k->deep(), k->rtDownDeep(), k->rtUpDeep(),
-                            k->legend(), k->allowMacro(), k->allowTouchConfig(), k->keyMode()});
+        out.keys.push_back(valuesOf(*k));
     return out;
 }
-
-namespace {
-void setKey(SingleKey *k, const Keyboard::KeyValues &v)
-{
-    k->setIndex(v.index);
-    k->setSlot(v.slot);
-    k->setScanCode(v.scanCode);
-    k->setDeep(v.deep);
-    k->setRtDownDeep(v.rtDownDeep);
-    k->setRtUpDeep(v.rtUpDeep);
-    k->setLegend(v.legend);
-    k->setAllowMacro(v.allowMacro);
-    k->setAllowTouchConfig(v.allowTouchConfig);
-    k->setKeyMode(v.keyMode);
-}
-} // namespace
 
 void Keyboard::restore(const Snapshot &state)
 {

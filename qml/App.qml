@@ -78,9 +78,9 @@ Window {
 
     // Boards coming and going (DeviceMonitor): the boot page goes to the main page when a
     // supported board appears, as "刷新" would; the main page goes back to the boot page when
-    // its board has gone. Neither while a command runs or waits (its callback is the page's), nor while the main page holds the
-    // change back (a message on screen, such as the outcome of a command the cable ended, is
-    // read first): the look is made once that is over.
+    // its board has gone. Neither while a command runs or waits (its callback is the page's),
+    // nor while the main page holds the change back (a message on screen, such as the outcome
+    // of a command the cable ended, is read first): the look is made once that is over.
     function checkBoard() {
         boardCheckPending = true
         const page = myLoader.item

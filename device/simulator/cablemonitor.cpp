@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device/simulator/cablemonitor.h"
 
-#include "device/simulator/flashfile.h"
 #include "device/simulator/simulatedboard.h"
 
 #include <QDir>
@@ -19,10 +18,7 @@ CableMonitor::CableMonitor(const QString &flashPath, QObject *parent)
     QDir().mkpath(folder);
     m_watcher.addPath(folder);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &CableMonitor::look);
-    const flashfile::Stamp now = flashfile::stamp(m_path);
-    m_id = now.id;
-    m_size = now.size;
-    m_modified = now.modified;
+    m_stamp = flashfile::stamp(m_path);
 }
 
 bool CableMonitor::pluggedIn(const QString &flashPath)
@@ -39,11 +35,9 @@ void CableMonitor::look()
     // Scratch files of every write come and go in the folder too: only a new version of the
     // flash file is read.
     const flashfile::Stamp now = flashfile::stamp(m_path);
-    if (now.id == m_id && now.size == m_size && now.modified == m_modified)
+    if (now == m_stamp)
         return;
-    m_id = now.id;
-    m_size = now.size;
-    m_modified = now.modified;
+    m_stamp = now;
     const bool plugged = pluggedIn(m_path);
     if (plugged == m_plugged)
         return;

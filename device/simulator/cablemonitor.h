@@ -6,6 +6,7 @@
 // new version without polling; the flag is read again only when the file is a new one, and a
 // change of the flag is reported.
 
+#include "device/simulator/flashfile.h"
 #include "device/transport/devicemonitor.h"
 
 #include <QFileSystemWatcher>
@@ -27,8 +28,6 @@ private:
 
     QString m_path;
     QFileSystemWatcher m_watcher;
-    qint64 m_id = -2;
-    qint64 m_size = -2;
-    qint64 m_modified = 0;
+    flashfile::Stamp m_stamp;  // the version of the file last read
     bool m_plugged;
 };

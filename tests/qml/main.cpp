@@ -9,8 +9,7 @@
 // key-list type; the "adjustAxoplastWorker" context property) plus the context property "TestBoard"
 // (tests/qml/testboard.h): lines(), frames(), messages(), clear(), setPlugged(), failExchange(),
 // state()/setState(), setKeyMode(), setTravel(), setMultiCodes(), setStoreWritable(),
-// setHostRecordWritable(); recordMessages() and messages() for the debug
-// output.
+// setHostRecordWritable(); recordMessages() and messages() for the debug output.
 //
 // Environment, read when the engine is made:
 //   ORVANTA_TEST_MODEL       TX11A (default), TX11B, PL33 or NR22A
