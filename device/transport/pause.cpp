@@ -5,7 +5,9 @@
 #include <thread>
 
 #if defined(__linux__)
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <sys/prctl.h>
 #elif defined(_WIN32)
@@ -26,6 +28,33 @@ Sleeper &sleeper()
 
 #if defined(__linux__)
 constexpr long kSlackNs = 1000;
+
+// How late this thread's sleeps have been returning: the system's wake-up latency, even with
+// the slack lowered (tens of microseconds on an idle desktop, over 0.1 ms on some virtual
+// machines, which over the 10 ms pauses of a command of every key adds more than 1 %). Each
+// pause asks to be woken that much before its deadline and spends what is left awake, so it
+// ends on time; it never spends more than kMaxLeadNs awake, however late the wake-ups become.
+thread_local std::int64_t t_leadNs = 0;
+constexpr std::int64_t kMaxLeadNs = 200'000;
+
+std::int64_t monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+timespec toTimespec(std::int64_t ns)
+{
+    return {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+}
+
+void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 #endif
 } // namespace
 
@@ -44,15 +73,19 @@ void sleepUntilElapsed(int ms)
 #if defined(__linux__)
     // An absolute deadline: a wake-up interrupted by a signal goes back to sleep for what is
     // left, not for the whole pause again.
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    deadline.tv_sec += ms / 1000;
-    deadline.tv_nsec += long(ms % 1000) * 1'000'000;
-    if (deadline.tv_nsec >= 1'000'000'000) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1'000'000'000;
+    const std::int64_t deadline = monotonicNs() + std::int64_t(ms) * 1'000'000;
+    const std::int64_t aim = deadline - t_leadNs;
+    const timespec wake = toTimespec(aim);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
     }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    std::int64_t now = monotonicNs();
+    // A running mean of the lateness, an eighth at a time: one wake-up delayed by a busy moment
+    // moves it little.
+    t_leadNs += (std::clamp<std::int64_t>(now - aim, 0, kMaxLeadNs) - t_leadNs) / 8;
+    // The rest of the pause, awake; the board must never see the next frame early.
+    while (now < deadline) {
+        relax();
+        now = monotonicNs();
     }
 #else
     using Clock = std::chrono::steady_clock;
