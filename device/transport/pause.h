@@ -11,7 +11,7 @@ void pauseMs(int ms);
 // What pauseMs does when no sleeper is set: a sleep to a deadline ms from now on the monotonic
 // clock, never shorter, woken by the system's timer rather than by polling. On Linux the timer
 // is set early by as much as the thread's wake-ups have been late, and the pause spends only
-// what is left of it awake (a few microseconds as a rule, never over 0.2 ms).
+// what is left of it awake (about 10 us a pause where measured, never over 0.2 ms).
 void sleepUntilElapsed(int ms);
 
 using Sleeper = std::function<void(int ms)>;
