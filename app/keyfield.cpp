@@ -33,8 +33,10 @@ QFont fontOfSize(int pixelSize, bool bold = false)
 }
 
 // The root of the field's nodes; it owns the textures they share (travel texts, badges, glows),
-// and goes with them on the render thread.
-class FieldNode : public QSGNode
+// and goes with them on the render thread. A transform node that moves nothing: Qt's software
+// renderer places a node added after the first frame by its parent's recorded transform, and
+// it records none for a plain node, so the parts made later were drawn at the window's corner.
+class FieldNode : public QSGTransformNode
 {
 public:
     ~FieldNode() override { qDeleteAll(textures); }

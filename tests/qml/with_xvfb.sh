@@ -5,7 +5,8 @@
 # glows.   with_xvfb.sh COMMAND [ARGS...]
 # ORVANTA_XVFB_SCREENS: the screens, "WxHxD ..." (default one of 1920x1080x24), several making one
 # desktop (Xinerama); ORVANTA_XVFB_WORKAREA: "X,Y,W,H", the desktop's area less its panels, as a
-# window manager announces it (needs xprop).
+# window manager announces it (needs xprop); ORVANTA_XVFB_BACKEND: a Qt Quick backend instead of
+# OpenGL ("software").
 # The command also gets a D-Bus session bus of its own: without one, libdbus autolaunches a bus
 # on the display that outlives the test, and tests running side by side would share it.
 set -uo pipefail
@@ -52,6 +53,7 @@ if [[ -n ${ORVANTA_XVFB_WORKAREA:-} ]]; then
     || { echo "with_xvfb: cannot announce the work area (is xprop, of x11-utils, installed?)"; exit 1; }
 fi
 unset QT_QPA_PLATFORM QT_QUICK_BACKEND DBUS_SESSION_BUS_ADDRESS
+[[ -n ${ORVANTA_XVFB_BACKEND:-} ]] && export QT_QUICK_BACKEND=$ORVANTA_XVFB_BACKEND
 if command -v dbus-run-session >/dev/null; then
   dbus-run-session -- "$@"
 else
