@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 import com.velmora.keyboard 1.0
 import "js/MultiCodeChips.js" as Chips
 
@@ -241,7 +241,7 @@ Item {
                 contentHeight: chipColumn.height
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: MyScrollBar { Accessible.name: qsTr("全部字符") }
+                T.ScrollBar.vertical: MyScrollBar { Accessible.name: qsTr("全部字符") }
 
                 Column {
                     id: chipColumn

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
+import QtQuick.Templates 2.15 as T
 import QtQuick.Window 2.15
 import com.velmora.keyboard 1.0
 import "js/MainPageDocuments.js" as Documents
@@ -148,13 +149,20 @@ Window {
         }
     }
 
-    Loader {
-        id: myLoader
-        objectName: "myLoader"
-        anchors.centerIn: parent
-        sourceComponent: myWindow.currentPage
-        // Pointer positions map through it too: every control is hit where it is drawn.
-        scale: myWindow.pageScale
+    // Carries the application's font to every control of the pages, as Qt Quick Controls'
+    // style would: without it a template takes its font from the platform's theme.
+    T.Control {
+        anchors.fill: parent
+        font: Qt.application.font
+
+        Loader {
+            id: myLoader
+            objectName: "myLoader"
+            anchors.centerIn: parent
+            sourceComponent: myWindow.currentPage
+            // Pointer positions map through it too: every control is hit where it is drawn.
+            scale: myWindow.pageScale
+        }
     }
 
     Binding {

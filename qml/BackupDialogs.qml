@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 import Qt.labs.platform 1.1 as Platform
 
 // The device column's backup and restore dialogs, made by the column when first needed; their
@@ -37,7 +37,7 @@ Item {
 
         property url file
 
-        parent: Overlay.overlay
+        parent: T.Overlay.overlay
         width: 420
         choices: [{ name: "restoreConfirmOk", text: qsTr("恢复") },
                   { name: "restoreConfirmCancel", text: qsTr("取消") }]

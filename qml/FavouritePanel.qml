@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 import com.velmora.keyboard 1.0
 
 // One profile slot: its description as the store holds it, read once when the panel is made.
@@ -91,7 +91,7 @@ Rectangle {
             contentWidth: width
             contentHeight: blockColumn.height
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: MyScrollBar {
+            T.ScrollBar.vertical: MyScrollBar {
                 Accessible.name: panel.title
             }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 import com.velmora.keyboard 1.0
 import "js/CommonFunction.js" as Common
 
@@ -115,7 +115,7 @@ Item {
         }
     }
 
-    ButtonGroup {
+    T.ButtonGroup {
         id: effectGroup
         exclusive: true
     }
@@ -254,7 +254,7 @@ Item {
                     else if (top + item.height + margin > contentY + height)
                         contentY = Math.max(0, Math.min(contentHeight - height, top + item.height + margin - height))
                 }
-                ScrollBar.vertical: MyScrollBar {
+                T.ScrollBar.vertical: MyScrollBar {
                     Accessible.name: qsTr("按键灯效")
                 }
 
@@ -281,7 +281,7 @@ Item {
                             font.pixelSize: MySkin.bodySize
                             isCheckable: true
                             isChecked: index === 0
-                            ButtonGroup.group: effectGroup
+                            T.ButtonGroup.group: effectGroup
 
                             onActiveFocusChanged: if (activeFocus) effectArea.showItem(this)
                             onCancelChecked: root.cancelAllEffects()
@@ -351,7 +351,7 @@ Item {
                         minValue: 0
                         maxValue: SettingValues.maxBrightness
                         stepSize: 1
-                        snapMode: Slider.SnapAlways
+                        snapMode: T.Slider.SnapAlways
                         Accessible.name: qsTr("亮度")
 
                         onValueChanged: {
@@ -394,7 +394,7 @@ Item {
                         maxValue: 100
                         // One step between neighbouring speed codes.
                         stepSize: maxValue / (SettingValues.speedCodes.length - 1)
-                        snapMode: Slider.SnapAlways
+                        snapMode: T.Slider.SnapAlways
                         Accessible.name: qsTr("速度")
 
                         onValueChanged: {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import QtQuick.Templates 2.15 as T
 import QtQuick.Window 2.15
 
@@ -37,6 +36,8 @@ T.Dialog {
     // Kept inside the window, whatever it is centred on.
     margins: 20
     modal: true
+    // A popup takes no font from the page it opens over.
+    font: Qt.application.font
     padding: 16
     // Takes the focus when it opens; Escape then closes it (the dialog's close policy).
     focus: true
@@ -89,7 +90,7 @@ T.Dialog {
         contentHeight: textItem.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
-        ScrollBar.vertical: MyScrollBar {
+        T.ScrollBar.vertical: MyScrollBar {
             Accessible.name: dialog.content
         }
 

@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import QtQuick.Templates 2.15 as T
 
 // A scroll bar that stays in sight while the content is cut, so a list that goes on below the
 // fold says so; it hides when everything fits.
-ScrollBar {
+// On the template, with the default style's sizes: no document then needs Qt Quick Controls'
+// own style, whose plugin would take its time at every start.
+T.ScrollBar {
     id: bar
 
-    policy: size < 1.0 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    padding: 2
+    visible: policy !== T.ScrollBar.AlwaysOff
+    minimumSize: orientation == Qt.Horizontal ? height / width : width / height
+
+    policy: size < 1.0 ? T.ScrollBar.AlwaysOn : T.ScrollBar.AsNeeded
 
     contentItem: Rectangle {
         implicitWidth: 6

@@ -93,8 +93,8 @@ Item {
         padding: 4
         leftPadding: padding + 4
         verticalAlignment: TextInput.AlignVCenter
-        selectionColor: palette.highlight
-        selectedTextColor: palette.highlightedText
+        selectionColor: MySkin.textSelection
+        selectedTextColor: MySkin.selectedText
         font.pixelSize: MySkin.bodySize
         color: MySkin.text
         selectByMouse: true

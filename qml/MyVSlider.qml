@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import QtQuick.Templates 2.15 as T
 
 // A travel slider: the smallest value at the top, the largest at the bottom.

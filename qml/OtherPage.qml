@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import Qt.labs.platform 1.1 as Platform
 import com.velmora.keyboard 1.0
 import com.velmora.UpdateWorkerThread 1.0

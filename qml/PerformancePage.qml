@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick 2.15
-import QtQuick.Controls 2.15
 import com.velmora.keyboard 1.0
 
 // The performance page: travel, rapid trigger, anti-shake level, report rate and switch

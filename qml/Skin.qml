@@ -56,6 +56,17 @@ QtObject {
     // Tabs keep the brand red under every theme.
     readonly property color tabChecked: "#A32A28"
 
+    // The open list of a list box, light, as Qt Quick Controls' default style draws it.
+    readonly property color listBackground: "#ffffff"
+    readonly property color listBorder: "#bdbdbd"
+    readonly property color listEntry: "#f6f6f6"
+    readonly property color listEntryPressed: "#e4e4e4"
+    readonly property color listText: "#353637"
+    readonly property color listTextHighlighted: "#090909"
+    // Selected text in a field, and the tint of a list entry with keyboard focus.
+    readonly property color textSelection: "#0066ff"
+    readonly property color selectedText: "#090909"
+
     // Sliders and switches.
     readonly property color track: "#ccc"
     readonly property color handle: "#FFFFFF"
