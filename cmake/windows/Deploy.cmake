@@ -21,7 +21,9 @@ foreach(plugin IN LISTS qt_plugins)
   install(FILES ${ORVANTA_QT_PREFIX}/plugins/${plugin} DESTINATION ${CMAKE_INSTALL_BINDIR}/${dir})
 endforeach()
 
-# What the documents under qml/ import, with what those modules import in turn.
+# What the documents under qml/ import, with what those modules import in turn. Controls.2 is
+# no longer imported (the documents use its templates alone) and stays until the Windows
+# install is checked without it.
 set(qml_modules QtQml QtQuick.2 QtQuick/Window.2 QtQuick/Controls.2 QtQuick/Templates.2
   Qt/labs/platform QtGraphicalEffects)
 foreach(module IN LISTS qml_modules)
@@ -29,7 +31,7 @@ foreach(module IN LISTS qml_modules)
   install(DIRECTORY ${ORVANTA_QT_PREFIX}/qml/${module} DESTINATION ${dir}
     PATTERN "*.qmltypes" EXCLUDE
     PATTERN "designer" EXCLUDE
-    # The interface uses the default style; Qt Quick Controls' others stay out.
+    # Of Qt Quick Controls' styles only the default one is shipped.
     PATTERN "Controls.2/Fusion" EXCLUDE
     PATTERN "Controls.2/Imagine" EXCLUDE
     PATTERN "Controls.2/Material" EXCLUDE
